@@ -1,0 +1,121 @@
+#include "app/core/vaqt_manbai.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <atomic>
+#include <unordered_map>
+
+namespace zumrak {
+
+namespace {
+
+class QtVaqtManbai final : public VaqtManbai {
+public:
+    QtVaqtManbai() { _soat.start(); }
+    ~QtVaqtManbai() override {
+        for (auto& [raqam, taymer] : _taymerlar) delete taymer;
+    }
+
+    QDateTime hozir() const override { return QDateTime::currentDateTimeUtc(); }
+    qint64 monotonMs() const override { return _soat.elapsed(); }
+
+    TaymerRaqami birMarta(qint64 ms, std::function<void()> ish) override {
+        return qosh(ms, true, std::move(ish));
+    }
+    TaymerRaqami davriy(qint64 ms, std::function<void()> ish) override {
+        return qosh(ms, false, std::move(ish));
+    }
+
+    void bekor(TaymerRaqami raqam) override {
+        auto it = _taymerlar.find(raqam);
+        if (it == _taymerlar.end()) return;
+        QTimer* t = it->second;
+        _taymerlar.erase(it);
+        t->stop();
+        t->deleteLater();
+    }
+
+    bool faolmi(TaymerRaqami raqam) const override { return _taymerlar.contains(raqam); }
+
+private:
+    TaymerRaqami qosh(qint64 ms, bool birMartalik, std::function<void()> ish) {
+        const TaymerRaqami raqam = yangiRaqam();
+        auto* t = new QTimer;
+        t->setTimerType(Qt::PreciseTimer);
+        t->setSingleShot(birMartalik);
+        t->setInterval(static_cast<int>(std::max<qint64>(0, ms)));
+        QObject::connect(t, &QTimer::timeout, t, [this, raqam, birMartalik, ish = std::move(ish)] {
+            if (birMartalik) {
+                // Forget the timer before running the work, so the work may start a new one.
+                auto nusxa = ish;
+                bekor(raqam);
+                nusxa();
+            } else {
+                ish();
+            }
+        });
+        _taymerlar.emplace(raqam, t);
+        t->start();
+        return raqam;
+    }
+
+    QElapsedTimer _soat;
+    std::unordered_map<TaymerRaqami, QTimer*> _taymerlar;
+};
+
+std::shared_ptr<VaqtManbai>& joriyManba() {
+    static std::shared_ptr<VaqtManbai> manba;
+    return manba;
+}
+
+}  // namespace
+
+std::shared_ptr<VaqtManbai> haqiqiyVaqtManbai() {
+    static std::shared_ptr<VaqtManbai> haqiqiy = std::make_shared<QtVaqtManbai>();
+    return haqiqiy;
+}
+
+VaqtManbai& VaqtManbai::joriy() {
+    auto& m = joriyManba();
+    if (!m) m = haqiqiyVaqtManbai();
+    return *m;
+}
+
+void VaqtManbai::ornat(std::shared_ptr<VaqtManbai> manba) { joriyManba() = std::move(manba); }
+
+TaymerRaqami VaqtManbai::yangiRaqam() {
+    static std::atomic<TaymerRaqami> keyingi{1};
+    return keyingi++;
+}
+
+Taymer& Taymer::operator=(Taymer&& b) noexcept {
+    if (this != &b) {
+        bekor();
+        _raqam = b._raqam;
+        b._raqam = 0;
+    }
+    return *this;
+}
+
+void Taymer::bekor() {
+    if (_raqam != 0) VaqtManbai::joriy().bekor(_raqam);
+    _raqam = 0;
+}
+
+bool Taymer::faol() const { return _raqam != 0 && VaqtManbai::joriy().faolmi(_raqam); }
+
+Taymer keyin(qint64 ms, std::function<void()> ish) {
+    return Taymer(VaqtManbai::joriy().birMarta(ms, std::move(ish)));
+}
+
+Taymer harSafar(qint64 ms, std::function<void()> ish) {
+    return Taymer(VaqtManbai::joriy().davriy(ms, std::move(ish)));
+}
+
+void Kechikish::await_suspend(std::coroutine_handle<> h) {
+    VaqtManbai::joriy().birMarta(_ms, [h] { h.resume(); });
+}
+
+}  // namespace zumrak

@@ -1,0 +1,34 @@
+#include "app/core/vazifa.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace zumrak {
+
+void navbatga(std::function<void()> ish) {
+    QObject* egasi = QCoreApplication::instance();
+    if (!egasi) throw std::logic_error("navbatga: hodisalar sikli yo'q");
+    QMetaObject::invokeMethod(egasi, std::move(ish), Qt::QueuedConnection);
+}
+
+namespace {
+QCoro::Task<> tutibOl(QCoro::Task<> vazifa, const char* nom) {
+    try {
+        co_await std::move(vazifa);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zumrak: %s tutilmagan xato bilan tugadi: %s\n", nom, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "zumrak: %s noma'lum xato bilan tugadi\n", nom);
+    }
+}
+}  // namespace
+
+void yolgaQoy(QCoro::Task<> vazifa, const char* nom) {
+    // The wrapper's frame lives until it finishes even though its Task is dropped here.
+    static_cast<void>(tutibOl(std::move(vazifa), nom));
+}
+
+}  // namespace zumrak

@@ -1,0 +1,36 @@
+#include "app/ilova.h"
+
+#include "app/royxat/tester_ekrani.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPalette>
+#include <QStackedLayout>
+
+namespace zumrak {
+
+ExamIlova::ExamIlova(QWidget* ota) : QWidget(ota) {
+    setObjectName(QStringLiteral("exam-ilova"));
+    setWindowTitle(QStringLiteral("Zumrak Exam"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    // One family for the whole application; until the font files are installed Qt falls back.
+    QFont shrift(QStringLiteral("Onest"));
+    shrift.setUnderline(false);
+    shrift.setStrikeOut(false);
+    QApplication::setFont(shrift);
+
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor::fromRgba(sahifaRangi));
+    p.setColor(QPalette::WindowText, QColor::fromRgba(matnRangi));
+    p.setColor(QPalette::Text, QColor::fromRgba(matnRangi));
+    p.setColor(QPalette::ButtonText, QColor::fromRgba(matnRangi));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    auto* sahifalar = new QStackedLayout(this);
+    sahifalar->setContentsMargins(0, 0, 0, 0);
+    sahifalar->addWidget(new TesterEkrani(this));
+}
+
+}  // namespace zumrak

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zumrak::kanal {
+class Messenger;
+}
+
+namespace zumrak {
+
+class Reyestr;
+
+// The root view: the application shell with the tester screen as its only page.
+class ExamIlova : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExamIlova(QWidget* ota = nullptr);
+
+    static constexpr QRgb sahifaRangi = 0xFFF5F3FB;
+    static constexpr QRgb matnRangi = 0xFF1B1530;
+};
+
+// What the host hands the application, and the seams tests replace.
+struct IlovaSharoiti {
+    QStringList argumentlar;
+    std::shared_ptr<kanal::Messenger> messenger;
+    // Places the root view in the host's window.
+    std::function<void(QWidget*)> korsat;
+    // Ends the process with the given exit code.
+    std::function<void(int)> chiq;
+    // The support folder; the platform's per-user folder when not given.
+    std::optional<QString> papka;
+    // The registry to fill; the process-wide one when not given.
+    std::shared_ptr<Reyestr> reyestr;
+    // How long startup waits for the automatic sign-in.
+    std::chrono::milliseconds kirishKutish{6000};
+    // Told the name of each startup step as it begins (for diagnostics and tests).
+    std::function<void(const QString&)> qadam;
+};
+
+// The application's entry routine; the host runs it once.
+QCoro::Task<> ilovaMain(IlovaSharoiti sharoit);
+
+// The messenger shared with the host, for the channel clients.
+std::shared_ptr<kanal::Messenger> ilovaMessengeri();
+
+}  // namespace zumrak

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+namespace zumrak::host {
+
+// The top-level window. It stays hidden until the application's root view has drawn its first
+// frame, so the user never sees an empty window.
+class HostOynasi : public QWidget {
+    Q_OBJECT
+public:
+    explicit HostOynasi(QWidget* ota = nullptr);
+
+    // Places the root view and shows the window once a frame of it exists.
+    void joylash(QWidget* korinish);
+
+    static constexpr int kenglik = 1280;
+    static constexpr int balandlik = 720;
+};
+
+}  // namespace zumrak::host
