@@ -1,3 +1,5 @@
+#include "app/core/fayl.h"
+#include "app/core/fayl_ombor.h"
 #include "app/core/reyestr.h"
 #include "app/core/stansiya.h"
 #include "app/core/stansiya_sessiyasi.h"
@@ -65,6 +67,9 @@ TEST_F(IlovaMainTest, FaylsizHamIlovaKorinadi) {
     EXPECT_EQ(ilova->palette().color(QPalette::WindowText).rgba(), 0xFF1B1530u);
     EXPECT_EQ(QApplication::font().family(), "Onest");
     EXPECT_NE(ilova->findChild<TesterEkrani*>(), nullptr);
+    auto ombor = std::dynamic_pointer_cast<FaylOmbor>(reyestr->oqi(korinishOmborProvider));
+    ASSERT_TRUE(ombor) << "view preferences are kept in the support folder";
+    EXPECT_EQ(ombor->yol(), faylYoli(papka.path(), "korinish.json"));
 }
 
 TEST_F(IlovaMainTest, StansiyaNomiReyestrga) {
