@@ -129,6 +129,8 @@ quint16 MarkazServer::tingla() {
                                  .toStdString());
     }
     bind(server);
+    if (!_sozlamalar.manzil.isLoopback() && !_sozlamalar.tls())
+        jurnal(QStringLiteral("OGOHLANTIRISH: shifrlanmagan HTTP tarmoqqa ochiq — parollar va tokenlar ochiq ketadi; --tls bering"));
     if (_sozlamalar.sinov) jurnal(QStringLiteral("SINOV REJIMI: soatni surish va javobni ko'rish yoqilgan"));
     if (!_ovoz.tayyormi()) jurnal(QStringLiteral("espeak-ng yoki lame topilmadi: /ovoz 503 qaytaradi"));
     return server->serverPort();
