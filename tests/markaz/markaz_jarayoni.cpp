@@ -17,6 +17,9 @@ MarkazJarayoni::MarkazJarayoni(const QStringList& qoshimcha) {
                                       QStringLiteral("--seed"), QStringLiteral("--sinov"), QStringLiteral("--port"),
                                       QStringLiteral("0")} +
                           qoshimcha);
+    // The server's request log goes to the test's own output: shown when a test fails, and never
+    // left to fill a pipe nobody reads.
+    _jarayon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     _jarayon.start();
     QByteArray chiqish;
     QElapsedTimer t;
@@ -31,7 +34,7 @@ MarkazJarayoni::MarkazJarayoni(const QStringList& qoshimcha) {
             return;
         }
     }
-    _xato = QString::fromUtf8(chiqish + _jarayon.readAllStandardError());
+    _xato = QString::fromUtf8(chiqish) + QStringLiteral("(server ishga tushmadi; xabari yuqorida)");
 }
 
 MarkazJarayoni::~MarkazJarayoni() {
