@@ -46,13 +46,23 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     qadam("stansiya");
     Stansiya fayldan = co_await stansiyaniOqi(papka);
 
+    // 11. The auth transport on the station's base; the session with the file's credentials.
+    qadam("sessiya");
+    auto sessiya = std::make_shared<StansiyaSessiyasi>(
+        fayldan.parol, std::make_shared<HttpAuthTarmoq>(fayldan.api), fayldan.telefon);
+
+    // 12. The automatic sign-in, waited for within a bound; it goes on in the background and
+    // its outcome reaches the services only through the session's token.
+    qadam("kirish");
+    co_await avtoKirniKut(sessiya, sharoit.kirishKutish.count());
+
     // 13. The record the server clients get: the session, never the password.
     qadam("xizmatYozuvi");
     Stansiya xizmat;
     xizmat.api = fayldan.api;
     xizmat.nom = fayldan.nom;
     xizmat.telefon = fayldan.telefon;
-    xizmat.sessiya = nullptr;
+    xizmat.sessiya = sessiya;
 
     // 14. The overrides, in their fixed order.
     qadam("almashtirishlar");
