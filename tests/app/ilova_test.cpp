@@ -59,7 +59,9 @@ TEST_F(IlovaMainTest, FaylsizHamIlovaKorinadi) {
     sinov::kutibOl(ilovaMain(sharoit()));
     ASSERT_TRUE(korsatilgan);
     EXPECT_EQ(reyestr->oqi(stansiyaProvider), nullptr);
-    EXPECT_EQ(reyestr->oqi(sessiyaProvider), nullptr);
+    auto sessiya = reyestr->oqi(sessiyaProvider);
+    ASSERT_TRUE(sessiya) << "the session exists even without credentials";
+    EXPECT_FALSE(sessiya->joriyToken()) << "without credentials it never signs in";
     auto* ilova = qobject_cast<ExamIlova*>(korsatilgan.get());
     ASSERT_NE(ilova, nullptr);
     EXPECT_EQ(ilova->windowTitle(), "Zumrak Exam");
