@@ -52,38 +52,52 @@ QCoro::Task<NutqNatija> KanalNutq::tingla(QStringList variantlar,
     _joriy = natija;
     _joriyRaqam = raqam;
 
-    const qint64 ms = muddat.count();
-    const Qorovul q = _tirik.qorovul();
-    kanal::Qiymat argumentlar =
-        kanal::Qiymat::map({{"variantlar", std::move(iboralar)}, {"muddatMs", ms}});
-    const kanal::Konvert k = co_await chaqir(_kanal, "tingla", std::move(argumentlar));
-    // Gone: the destructor has already ended the request.
-    if (!q) co_return co_await natija;
-
-    if (xizmatYoq(k)) {
-        _log(QStringLiteral("kanal-xato"), std::nullopt, QStringLiteral("kanal yo'q (Windows emas)"));
-        if (_joriymi(raqam)) _tugat(NutqXatosi{NutqXato::dvigatelYoq, std::nullopt});
-    } else if (kanalXatosimi(k)) {
-        const QString xabar = kanalXatosi(k).xabar();
-        _log(QStringLiteral("kanal-xato"), std::nullopt, xabar);
-        if (_joriymi(raqam)) _tugat(NutqXatosi{NutqXato::dvigatelYoq, xabar});
-    } else if (k.natija["ok"] != kanal::Qiymat(true)) {
-        // A null or non-map answer reads as an empty map: not started.
-        const QString kod = kalitMatni(k.natija, "xato").value_or(QString());
-        const std::optional<QString> tashxis = kalitMatni(k.natija, "tashxis");
-        _log("yoqilmadi:" + kod, std::nullopt, tashxis);
-        if (_joriymi(raqam)) _tugat(NutqXatosi{nutqXatoOqi(kod), tashxis});
-    } else if (_joriymi(raqam)) {
-        _zaxiraTaymer = keyin(ms + _zaxira.count(), [this, raqam, ms] {
-            if (!_joriymi(raqam)) return;
-            _log(QStringLiteral("zaxira-muddat"), std::nullopt,
-                 QStringLiteral("native %1 ms da javob bermadi").arg(ms));
-            _tugat(NutqXatosi{NutqXato::eshitilmadi, QStringLiteral("zaxira muddat")});
-            // The host may still be listening; whatever it answers changes nothing now.
-            _kanal.chaqir("bekor", {}, [](kanal::Konvert) {});
-        });
-    }
+    // The work goes on by itself, so a caller whose request is superseded hears it at once.
+    yolgaQoy(_boshlat(raqam, std::move(iboralar), muddat.count(), natija), "nutq");
     co_return co_await natija;
+}
+
+QCoro::Task<> KanalNutq::_boshlat(std::uint64_t raqam, kanal::Qiymat::Royxat iboralar, qint64 ms,
+                                  Tamomlovchi<NutqNatija> natija) {
+    const Qorovul q = _tirik.qorovul();
+    try {
+        kanal::Qiymat argumentlar =
+            kanal::Qiymat::map({{"variantlar", std::move(iboralar)}, {"muddatMs", ms}});
+        const kanal::Konvert k = co_await chaqir(_kanal, "tingla", std::move(argumentlar));
+        if (!q) co_return;  // gone: the destructor has ended the request
+
+        if (xizmatYoq(k)) {
+            _log(QStringLiteral("kanal-xato"), std::nullopt,
+                 QStringLiteral("kanal yo'q (Windows emas)"));
+            if (_joriymi(raqam)) _tugat(NutqXatosi{NutqXato::dvigatelYoq, std::nullopt});
+        } else if (kanalXatosimi(k)) {
+            const QString xabar = kanalXatosi(k).xabar();
+            _log(QStringLiteral("kanal-xato"), std::nullopt, xabar);
+            if (_joriymi(raqam)) _tugat(NutqXatosi{NutqXato::dvigatelYoq, xabar});
+        } else if (k.natija["ok"] != kanal::Qiymat(true)) {
+            // A null or non-map answer reads as an empty map: not started.
+            const QString kod = kalitMatni(k.natija, "xato").value_or(QString());
+            const std::optional<QString> tashxis = kalitMatni(k.natija, "tashxis");
+            _log("yoqilmadi:" + kod, std::nullopt, tashxis);
+            if (_joriymi(raqam)) _tugat(NutqXatosi{nutqXatoOqi(kod), tashxis});
+        } else if (_joriymi(raqam)) {
+            _zaxiraTaymer = keyin(ms + _zaxira.count(), [this, raqam, ms] {
+                if (!_joriymi(raqam)) return;
+                _log(QStringLiteral("zaxira-muddat"), std::nullopt,
+                     QStringLiteral("native %1 ms da javob bermadi").arg(ms));
+                _tugat(NutqXatosi{NutqXato::eshitilmadi, QStringLiteral("zaxira muddat")});
+                // The host may still be listening; whatever it answers changes nothing now.
+                _kanal.chaqir("bekor", {}, [](kanal::Konvert) {});
+            });
+        }
+    } catch (...) {
+        // Unexpected failures reach the caller of this request, and only it.
+        if (q && _joriymi(raqam)) {
+            _zaxiraTaymer.bekor();
+            _joriy.reset();
+        }
+        natija.xatoBilanTugat(std::current_exception());
+    }
 }
 
 QCoro::Task<> KanalNutq::bekor() {

@@ -44,6 +44,9 @@ public:
     static JurnalFn jurnalga(std::shared_ptr<NutqJurnali> jurnal);
 
 private:
+    // Asks the host to listen for one request; its outcome goes to `natija`.
+    QCoro::Task<> _boshlat(std::uint64_t raqam, kanal::Qiymat::Royxat iboralar, qint64 ms,
+                           Tamomlovchi<NutqNatija> natija);
     void _hodisa(const kanal::UsulChaqiruvi& chaqiruv, kanal::UsulJavobi javob);
     void _log(const QString& hodisa, const std::optional<QString>& matn,
               const std::optional<QString>& tashxis) const;
