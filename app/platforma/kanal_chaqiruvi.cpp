@@ -7,7 +7,8 @@ namespace zumrak {
 QCoro::Task<kanal::Konvert> chaqir(kanal::UsulKanali& kanal, const char* usul,
                                    kanal::Qiymat argumentlar) {
     Tamomlovchi<kanal::Konvert> javob;
-    kanal.chaqir(usul, argumentlar, [javob](kanal::Konvert k) mutable { javob.tugat(std::move(k)); });
+    kanal.chaqir(usul, argumentlar,
+                 [javob](kanal::Konvert k) mutable { javob.tugat(std::move(k)); });
     co_return co_await javob;
 }
 

@@ -17,7 +17,9 @@ qint64 ovozTaxmini(const QString& matn) {
 }
 
 KanalOvoz::KanalOvoz(std::shared_ptr<kanal::Messenger> messenger, Mp3Manba mp3)
-    : _messenger(std::move(messenger)), _mp3(std::move(mp3)), _kanal(_messenger->ilova(), kanalNomi) {
+    : _messenger(std::move(messenger)),
+      _mp3(std::move(mp3)),
+      _kanal(_messenger->ilova(), kanalNomi) {
     _kanal.setMethodHandler(
         [this](const kanal::UsulChaqiruvi& c, kanal::UsulJavobi j) { _hodisa(c, std::move(j)); });
 }

@@ -114,7 +114,8 @@ TEST_F(FaylQulfJurnaliTest, QolibKetganYangiFaylHisobgaOlinmaydiVaAlmashtiriladi
 
 TEST_F(FaylQulfJurnaliTest, BuzuqFaylBoshHisoblanadi) {
     FaylQulfJurnali j(dir.path());
-    for (const char* b : {"{bu json emas", R"({"examId":"","vaqt":"2026-12-15T05:00:00Z"})", "[]"}) {
+    for (const char* b :
+         {"{bu json emas", R"({"examId":"","vaqt":"2026-12-15T05:00:00Z"})", "[]"}) {
         yozFayl(j.yol(), b);
         EXPECT_FALSE(oqi(j)) << b;
     }
@@ -174,7 +175,8 @@ protected:
 
     QString jurnalYoli() const { return faylYoli(dir.path(), QStringLiteral("qulf-jurnal.json")); }
     std::optional<KutilayotganYiqilish> jurnalda() const {
-        return KutilayotganYiqilish::fromJson(QJsonDocument::fromJson(oqiFayl(jurnalYoli())).object());
+        const QJsonDocument doc = QJsonDocument::fromJson(oqiFayl(jurnalYoli()));
+        return KutilayotganYiqilish::fromJson(doc.object());
     }
 
     QTemporaryDir dir;

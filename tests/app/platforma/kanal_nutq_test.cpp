@@ -41,7 +41,8 @@ protected:
         VaqtManbai::ornat(nullptr);
     }
 
-    auto tingla(QStringList variantlar = {QStringLiteral("yes")}, std::chrono::milliseconds m = 5s) {
+    auto tingla(QStringList variantlar = {QStringLiteral("yes")},
+                std::chrono::milliseconds m = 5s) {
         auto k = kuzat(nutq->tingla(std::move(variantlar), m));
         v->oldinga(0);
         return k;
@@ -60,12 +61,14 @@ TEST_F(KanalNutqTest, BoshVariantlarHostgaBormaydi) {
 }
 
 TEST_F(KanalNutqTest, TinglaBelgilanganIboralarVaMuddatniYuboradi) {
-    auto k = tingla({QStringLiteral(" bi "), QStringLiteral(""), QStringLiteral("good morning")}, 4500ms);
+    auto k = tingla({QStringLiteral(" bi "), QStringLiteral(""), QStringLiteral("good morning")},
+                    4500ms);
     ASSERT_EQ(host.chaqiruvlar.size(), 1u);
     const auto& c = host.chaqiruvlar[0];
     EXPECT_EQ(c.usul, "tingla");
-    EXPECT_EQ(c.argumentlar, kanal::Qiymat::map({{"variantlar", kanal::Qiymat::list({"/bi/B;", "good morning"})},
-                                                 {"muddatMs", 4500}}));
+    EXPECT_EQ(c.argumentlar,
+              kanal::Qiymat::map({{"variantlar", kanal::Qiymat::list({"/bi/B;", "good morning"})},
+                                  {"muddatMs", 4500}}));
     EXPECT_FALSE(k->tugadimi());
 
     host.hodisa("tanildi", kanal::Qiymat::map({{"matn", "bi"}, {"tashxis", "ishonch 0.9"}}));
@@ -142,7 +145,8 @@ TEST_F(KanalNutqTest, ZaxiraMuddatEshitilmadiVaHostToxtatiladi) {
     EXPECT_EQ(k->natija,
               NutqNatija(NutqXatosi{NutqXato::eshitilmadi, QStringLiteral("zaxira muddat")}));
     EXPECT_EQ(host.usullar(), (std::vector<std::string>{"tingla", "bekor"}));
-    EXPECT_EQ(jurnal, (std::vector<Yozuv>{{"zaxira-muddat", "", "native 5000 ms da javob bermadi"}}));
+    EXPECT_EQ(jurnal,
+              (std::vector<Yozuv>{{"zaxira-muddat", "", "native 5000 ms da javob bermadi"}}));
 }
 
 TEST_F(KanalNutqTest, BekordanKeyingiKechHodisaFaqatJurnalga) {

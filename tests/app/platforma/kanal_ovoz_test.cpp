@@ -75,7 +75,8 @@ TEST_F(KanalOvozTest, IkkinchiOqiBirinchisiniToxtatadiKechTugadiEtiborsiz) {
     EXPECT_EQ(birinchi->natija, OvozNatija(OvozToxtatildi{}));
     ASSERT_EQ(host.chaqiruvlar.size(), 2u);
     EXPECT_EQ(host.chaqiruvlar[0].argumentlar,
-              kanal::Qiymat::map({{"id", 0}, {"matn", "Hello"}, {"til", "en-US"}, {"tezlik", 1.0}}));
+              kanal::Qiymat::map(
+                  {{"id", 0}, {"matn", "Hello"}, {"til", "en-US"}, {"tezlik", 1.0}}));
     EXPECT_EQ(host.chaqiruvlar[1].argumentlar["id"], kanal::Qiymat(1));
 
     host.hodisa("tugadi", kanal::Qiymat::map({{"id", 0}}));
