@@ -7,6 +7,7 @@
 #include "app/core/stansiya_sessiyasi.h"
 #include "app/ilova.h"
 #include "app/platforma/exam_qulfi.h"
+#include "app/platforma/http_ovoz_manba.h"
 #include "app/platforma/kanal_nutq.h"
 #include "app/platforma/kanal_ovoz.h"
 #include "app/platforma/nutq_jurnali.h"
@@ -81,7 +82,10 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
 
     // 15. The voice client.
     qadam("ovoz");
-    auto ovoz = std::make_shared<KanalOvoz>(platformaMessengeri());
+    HttpOvozManba ovozManba(
+        fayldan.api, [sessiya]() -> std::optional<QString> { return sessiya->joriyToken(); },
+        faylYoli(papka, QStringLiteral("ovoz")));
+    auto ovoz = std::make_shared<KanalOvoz>(platformaMessengeri(), ovozManba.mp3Manba());
 
     // 16. The speech client with its log; its event handler is installed at once.
     qadam("nutq");

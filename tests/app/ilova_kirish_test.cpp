@@ -3,11 +3,14 @@
 #include "app/core/reyestr.h"
 #include "app/core/stansiya_sessiyasi.h"
 #include "app/ilova.h"
+#include "app/platforma/http_ovoz_manba.h"
+#include "app/platforma/ovoz.h"
 
 #include "ortaq/kutib_ol.h"
 #include "ortaq/sinov_server.h"
 #include "ortaq/virtual_vaqt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -68,6 +71,28 @@ TEST_F(IlovaKirish, SignsInFromTheStationFileBeforeTheUiStarts) {
     ASSERT_EQ(server.sorovlar().size(), 1);
     EXPECT_EQ(server.sorovlar().first().json().value("phone"), QStringLiteral("+998901112233"));
     EXPECT_EQ(server.sorovlar().first().json().value("password"), QStringLiteral("stansiya-siri"));
+}
+
+TEST_F(IlovaKirish, TheVoiceClientFetchesRecordedVoiceWithTheSessionsToken) {
+    stansiyaFayli({{"api", server.asos().toString()}, {"telefon", "+998"}, {"parol", "p"}});
+    server.navbat(QStringLiteral("/api/auth/login"),
+                  SinovJavob::json(200, QJsonObject{{"accessToken", "A1"},
+                                                    {"refreshToken", "R1"},
+                                                    {"user", QJsonObject{{"role", "EXAM_STATION"}}}}));
+    SinovJavob mp3 = SinovJavob::matn(200, QByteArray("ID3\x04\x00\x00\x00\x00\x00\x21", 10));
+    mp3.sarlavhalar = {{"Content-Type", "audio/mpeg"}};
+    server.navbat(QStringLiteral("/api/ovoz"), mp3);
+    sinov::kutibOl(ilovaMain(sharoit));
+
+    // No host plays it here; the download alone shows what the client was built on.
+    const auto ovoz = reyestr->oqi(ovozProvider);
+    ASSERT_TRUE(ovoz);
+    sinov::kutibOl(ovoz->oqi(QStringLiteral("Hello"), QStringLiteral("en-US")));
+    const auto yuklash = server.sorovlar(QStringLiteral("/api/ovoz"));
+    ASSERT_EQ(yuklash.size(), 1);
+    EXPECT_EQ(yuklash.first().sarlavha("authorization"), "Bearer A1");
+    const QDir kesh(faylYoli(papka.path(), QStringLiteral("ovoz")));
+    EXPECT_EQ(kesh.entryList(QDir::Files), QStringList{ovozFayliNomi(QStringLiteral("Hello"), {})});
 }
 
 TEST_F(IlovaKirish, StartsTheUiAfterSixSecondsWhenTheServerNeverAnswers) {
