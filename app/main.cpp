@@ -1,6 +1,7 @@
 // The application's entry routine: builds every long-lived service in a fixed order, reads the
 // station file, fills the registry and shows the root view.
 #include "app/core/fayl.h"
+#include "app/core/fayl_ombor.h"
 #include "app/core/reyestr.h"
 #include "app/core/stansiya.h"
 #include "app/core/stansiya_sessiyasi.h"
@@ -55,6 +56,8 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
 
     // 14. The overrides, in their fixed order.
     qadam("almashtirishlar");
+    reyestr->almashtir(korinishOmborProvider,
+                       std::shared_ptr<KorinishOmbor>(std::make_shared<FaylOmbor>(papka)));
     reyestr->almashtir(stansiyaProvider,
                        fayldan.nom ? std::make_shared<QString>(*fayldan.nom) : nullptr);
     reyestr->almashtir(sessiyaProvider, xizmat.sessiya);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kanal/baytlar.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,8 +10,6 @@
 #include <vector>
 
 namespace zumrak::kanal {
-
-using Baytlar = std::vector<std::uint8_t>;
 
 // What the sender of a message gets back. An empty `baytlar` with `turi == javob` is the
 // codec's "not implemented"; `ishlovchiYoq` means nobody listens on the channel.
@@ -44,7 +44,9 @@ private:
 };
 
 // The in-process messenger between the application and the host. Every message and every reply
-// is delivered through the executor, never inside the sender's call; only bytes cross.
+// is delivered through the executor, never inside the sender's call; only bytes cross. Once the
+// messenger is destroyed nothing more is delivered or answered, and a message whose delivery
+// work the executor throws away unrun is not answered either.
 class Messenger {
 public:
     explicit Messenger(Ijrochi ijrochi);
