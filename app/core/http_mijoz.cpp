@@ -119,13 +119,13 @@ struct Almashuv {
     }
 };
 
-// An error code that only reports the HTTP status of a reply that did arrive.
+// An error code that only reports the HTTP status of a reply that did arrive (Qt words a 400
+// as ProtocolInvalidOperationError, a 401 as AuthenticationRequiredError, and so on).
 bool faqatHolatmi(QNetworkReply::NetworkError xato, int holat) {
     const int kod = static_cast<int>(xato);
     if (holat <= 0) return false;
-    if (kod >= 1 && kod <= 99) return false;     // network layer: the reply broke off
-    if (kod >= 301 && kod <= 399) return false;  // protocol
-    return xato != QNetworkReply::ContentReSendError;
+    if (kod >= 1 && kod <= 99) return false;  // network layer: the reply broke off
+    return xato != QNetworkReply::ProtocolFailure && xato != QNetworkReply::ContentReSendError;
 }
 
 QNetworkRequest sorovYasa(const HttpMijoz::Ichki& ichki, const HttpSorov& sorov,

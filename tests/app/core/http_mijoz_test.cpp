@@ -123,7 +123,11 @@ TEST(HttpMijoz, AnyHttpStatusIsAnAnswerWithItsBody) {
     SinovJavob s401 = SinovJavob::json(401, QJsonObject{{"message", "eskirgan"}});
     s401.sarlavhalar.emplaceBack("WWW-Authenticate", "Bearer");
     for (const auto& [holat, javob] :
-         {std::pair{401, s401}, std::pair{404, SinovJavob::matn(404, "yo'q")},
+         {std::pair{401, s401}, std::pair{400, SinovJavob::json(400, QJsonObject{{"message", "x"}})},
+          std::pair{403, SinovJavob::matn(403, "man")}, std::pair{405, SinovJavob::matn(405, "")},
+          std::pair{409, SinovJavob::matn(409, "band")}, std::pair{418, SinovJavob::matn(418, "?")},
+          std::pair{429, SinovJavob::matn(429, "sekin")}, std::pair{503, SinovJavob::matn(503, "")},
+          std::pair{404, SinovJavob::matn(404, "yo'q")},
           std::pair{500, SinovJavob::matn(500, "ichki")}, std::pair{302, [] {
               SinovJavob j = SinovJavob::matn(302, "boshqa");
               j.sarlavhalar.emplaceBack("Location", "http://example.invalid/");
