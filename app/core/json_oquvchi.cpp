@@ -99,7 +99,24 @@ std::optional<QString> JsonOquvchi::matnYoki(const QString& kalit) const {
     return matn(kalit);
 }
 
-int JsonOquvchi::son(const QString& kalit) const { return songa(_kerakli(kalit), yol(kalit)); }
+namespace {
+
+// The common case without building the key's path, which only an error message needs.
+std::optional<int> tezSon(const QJsonValue& v) {
+    if (!v.isDouble()) return std::nullopt;
+    const double d = std::trunc(v.toDouble());
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+}  // namespace
+
+int JsonOquvchi::son(const QString& kalit) const {
+    const QJsonValue v = _kerakli(kalit);
+    if (const auto n = tezSon(v)) return *n;
+    return songa(v, yol(kalit));
+}
 
 std::optional<int> JsonOquvchi::sonYoki(const QString& kalit) const {
     if (!bor(kalit)) return std::nullopt;
@@ -138,8 +155,11 @@ QList<int> JsonOquvchi::sonlar(const QString& kalit) const {
     const QJsonArray a = royxat(kalit);
     QList<int> chiq;
     chiq.reserve(a.size());
-    for (qsizetype i = 0; i < a.size(); ++i)
-        chiq.append(songa(a.at(i), yol(kalit) + QStringLiteral("[%1]").arg(i)));
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QJsonValue v = a.at(i);
+        const auto n = tezSon(v);
+        chiq.append(n ? *n : songa(v, yol(kalit) + QStringLiteral("[%1]").arg(i)));
+    }
     return chiq;
 }
 
