@@ -7,6 +7,8 @@
 #include <pocketsphinx.h>
 #include <sphinxbase/err.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -16,23 +18,8 @@ namespace zumrak::host {
 
 namespace {
 
-// Every phone of the model as a word of its own: the loop of them that stands beside the
-// expected phrases takes whatever else was said (or a noise), so it is not forced onto one of
-// them. Its weight is how much better than a phrase a stray sound must fit to be refused.
-constexpr const char* fonemalar[] = {
-    "AA", "AE", "AH", "AO", "AW", "AY", "B",  "CH", "D",  "DH", "EH", "ER", "EY",
-    "F",  "G",  "HH", "IH", "IY", "JH", "K",  "L",  "M",  "N",  "NG", "OW", "OY",
-    "P",  "R",  "S",  "SH", "T",  "TH", "UH", "UW", "V",  "W",  "Y",  "Z",  "ZH"};
-constexpr const char* axlatOldi = "zqx";
-constexpr const char* axlatVazni = "1e-12";
-
-std::string axlatSozi(const char* f) {
-    std::string s = axlatOldi;
-    for (const char* p = f; *p; ++p) s += static_cast<char>(std::tolower(*p));
-    return s;
-}
-
-std::string jsgfSoz(const std::string& s) { return "\"" + s + "\""; }
+// The share of an utterance's loud frames that the phrase's words must cover to count.
+constexpr double qoplashChegarasi = 0.4;
 
 }  // namespace
 
@@ -77,14 +64,16 @@ std::optional<std::string> SphinxDvigateli::tilPaketiTekshir() {
 
 std::optional<std::string> SphinxDvigateli::yarat() {
     buz();
-    err_set_logfp(nullptr);
+    // The decoder talks a lot; ZUMRAK_SPHINX_JURNAL=1 lets it, for finding out why it fails.
+    const bool jurnal = std::getenv("ZUMRAK_SPHINX_JURNAL") != nullptr;
+    if (!jurnal) err_set_logfp(nullptr);
     const std::string hmm = _model + "/en-us";
     const std::string dict = _model + "/cmudict-en-us.dict";
     // Wide beams: a grammar of a few phrases is cheap to search, and a narrow beam loses a
     // phrase said with an accent long before it loses speed.
     _sozlama = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(),
                            "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80",
-                           "-logfn", "/dev/null", nullptr);
+                           "-logfn", jurnal ? "/dev/stderr" : "/dev/null", nullptr);
     if (!_sozlama) return "dekoder sozlanmadi (" + hmm + ")";
     _ps = ps_init(_sozlama);
     if (!_ps) {
@@ -92,9 +81,6 @@ std::optional<std::string> SphinxDvigateli::yarat() {
         _sozlama = nullptr;
         return "dekoder ochilmadi (" + hmm + ")";
     }
-    for (std::size_t i = 0; i < std::size(fonemalar); ++i)
-        ps_add_word(_ps, axlatSozi(fonemalar[i]).c_str(), fonemalar[i],
-                    i + 1 == std::size(fonemalar));
     _grammatikaSoni = 0;
     return std::nullopt;
 }
@@ -114,8 +100,7 @@ std::optional<std::string> SphinxDvigateli::grammatikaQur(
     if (!_ps) return "dekoder yo'q";
     std::map<std::string, std::string> korinishlar;
     std::ostringstream g;
-    g << "#JSGF V1.0;\ngrammar zumrak;\npublic <javob> = /1/ <variant> | /" << axlatVazni
-      << "/ <axlat>;\n<variant> = ";
+    g << "#JSGF V1.0;\ngrammar zumrak;\npublic <javob> = ";
     std::set<std::string> sozlar;
     bool birinchi = true;
     for (const std::string& v : variantlar) {
@@ -123,22 +108,12 @@ std::optional<std::string> SphinxDvigateli::grammatikaQur(
         if (t.sozlar.empty()) continue;
         // The same words twice: the first variant's display text wins.
         if (!korinishlar.emplace(t.sozlar, t.korinish).second) continue;
-        g << (birinchi ? "" : " | ") << '(';
+        g << (birinchi ? "" : " | ") << '(' << t.sozlar << ')';
         std::istringstream s(t.sozlar);
-        std::string soz;
-        bool bosh = true;
-        while (s >> soz) {
-            g << (bosh ? "" : " ") << jsgfSoz(soz);
-            bosh = false;
-            sozlar.insert(soz);
-        }
-        g << ')';
+        for (std::string soz; s >> soz;) sozlar.insert(soz);
         birinchi = false;
     }
     if (korinishlar.empty()) return "variantlarda so'z yo'q";
-    g << ";\n<axlat> = <fonema>+;\n<fonema> = ";
-    for (std::size_t i = 0; i < std::size(fonemalar); ++i)
-        g << (i ? " | " : "") << axlatSozi(fonemalar[i]);
     g << ";\n";
 
     // Words the dictionary lacks get espeak's pronunciation, so a name never breaks a grammar.
@@ -162,6 +137,7 @@ std::optional<std::string> SphinxDvigateli::grammatikaQur(
     if (ps_set_jsgf_string(_ps, nom.c_str(), g.str().c_str()) < 0)
         return "grammatika o'qilmadi";
     if (ps_set_search(_ps, nom.c_str()) < 0) return "grammatika yoqilmadi";
+    _joriyQidiruv = nom;
     _korinishlar = std::move(korinishlar);
     return std::nullopt;
 }
@@ -186,8 +162,28 @@ void SphinxDvigateli::toxtat() {
     _bufer.clear();
 }
 
+namespace {
+
+// The loud frames (10 ms, as the decoder's) of an utterance: within 25 dB of its loudest one.
+std::vector<bool> balandKadrlar(const std::vector<std::int16_t>& gap) {
+    const std::size_t k = NutqChegarasi::kadr;
+    std::vector<double> db;
+    for (std::size_t i = 0; gap.size() - i >= k; i += k) {
+        double kv = 0;
+        for (std::size_t j = i; j < i + k; ++j) kv += static_cast<double>(gap[j]) * gap[j];
+        db.push_back(10.0 * std::log10(kv / k / (32768.0 * 32768.0) + 1e-12));
+    }
+    const double eng = db.empty() ? 0.0 : *std::max_element(db.begin(), db.end());
+    std::vector<bool> b(db.size());
+    for (std::size_t i = 0; i < db.size(); ++i)
+        b[i] = db[i] >= std::max(eng - 25.0, NutqChegarasi::nutqDb);
+    return b;
+}
+
+}  // namespace
+
 std::optional<std::string> SphinxDvigateli::tani(const std::vector<std::int16_t>& gap) {
-    if (!_ps || gap.empty()) return std::nullopt;
+    if (!_ps || gap.empty() || _joriyQidiruv.empty()) return std::nullopt;
     if (ps_start_utt(_ps) < 0) return std::nullopt;
     // The whole utterance at once: its own mean normalises it, whatever came before.
     ps_process_raw(_ps, gap.data(), gap.size(), FALSE, TRUE);
@@ -197,6 +193,26 @@ std::optional<std::string> SphinxDvigateli::tani(const std::vector<std::int16_t>
     if (!h) return std::nullopt;
     const auto k = _korinishlar.find(h);
     if (k == _korinishlar.end()) return std::nullopt;
+    // A grammar always finds its best phrase, even in a cough. What was really said is heard
+    // through the phrase's words; anything else leaves most of its loud frames to the decoder's
+    // silence and noise models around a short word.
+    const std::vector<bool> baland = balandKadrlar(gap);
+    std::vector<bool> sozda(baland.size());
+    for (ps_seg_t* s = ps_seg_iter(_ps); s; s = ps_seg_next(s)) {
+        const char* soz = ps_seg_word(s);
+        if (!soz || soz[0] == '<' || soz[0] == '[' || soz[0] == '+') continue;
+        int sf = 0, ef = 0;
+        ps_seg_frames(s, &sf, &ef);
+        for (int f = std::max(sf, 0); f <= ef && static_cast<std::size_t>(f) < sozda.size(); ++f)
+            sozda[static_cast<std::size_t>(f)] = true;
+    }
+    std::size_t jami = 0, qoplangan = 0;
+    for (std::size_t i = 0; i < baland.size(); ++i) {
+        jami += baland[i];
+        qoplangan += baland[i] && sozda[i];
+    }
+    const double ulush = jami ? static_cast<double>(qoplangan) / jami : 0.0;
+    if (ulush < qoplashChegarasi) return std::nullopt;
     return k->second;
 }
 

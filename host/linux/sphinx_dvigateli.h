@@ -16,7 +16,7 @@ struct cmd_ln_s;
 namespace zumrak::host {
 
 // Speech recognition on Linux: one PocketSphinx decoder with a JSGF grammar of the expected
-// phrases (and a phone loop that catches anything else), fed with whole utterances cut by
+// phrases, fed with whole utterances cut by
 // `NutqChegarasi` from the default PulseAudio source, or from the WAV file named by
 // ZUMRAK_MIKROFON_WAV.
 class SphinxDvigateli final : public NutqDvigateli {
@@ -55,6 +55,7 @@ private:
     std::deque<NutqHodisasi> _navbat;
     std::map<std::string, std::string> _korinishlar;  // words listened for -> display text
     int _grammatikaSoni = 0;
+    std::string _joriyQidiruv;
     std::vector<std::int16_t> _bufer;
 };
 
