@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -77,7 +78,7 @@ void LinuxQulfOynasi::_bayroqlar(Qt::WindowFlags f) {
 void LinuxQulfOynasi::holatniSaqla() {
     if (!_oyna) return;
     _saqlanganBayroq = _oyna->windowFlags();
-    _saqlanganGeometriya = _oyna->saveGeometry();
+    _saqlanganGeometriya = _oyna->geometry();
     _saqlanganHolat = _oyna->windowState();
     _korinardi = _oyna->isVisible();
 }
@@ -101,8 +102,8 @@ void LinuxQulfOynasi::ekrangaMosla() {
 void LinuxQulfOynasi::tikla() {
     if (!_oyna) return;
     _bayroqlar(_saqlanganBayroq);
-    _oyna->restoreGeometry(_saqlanganGeometriya);
     _oyna->setWindowState(_saqlanganHolat);
+    if (_saqlanganHolat == Qt::WindowNoState) _oyna->setGeometry(_saqlanganGeometriya);
     if (_korinardi) _oyna->show();
 }
 
@@ -150,7 +151,10 @@ TugmaHodisasi LinuxQulfOynasi::tugmaHodisasi(int tugma, Qt::KeyboardModifiers mo
             break;
         case Qt::Key_F4: h.tugma = Tugma::f4; break;
         case Qt::Key_Escape: h.tugma = Tugma::escape; break;
-        case Qt::Key_Super_L: h.tugma = Tugma::superChap; break;
+        case Qt::Key_Super_L:
+        case Qt::Key_Meta:  // X servers often report the Windows key as Meta
+            h.tugma = Tugma::superChap;
+            break;
         case Qt::Key_Super_R: h.tugma = Tugma::superOng; break;
         case Qt::Key_Menu: h.tugma = Tugma::menyu; break;
         default: h.tugma = Tugma::boshqa; break;
@@ -167,6 +171,9 @@ bool LinuxQulfOynasi::eventFilter(QObject* kimga, QEvent* e) {
             auto* k = static_cast<QKeyEvent*>(e);
             return _xizmat->tugma(tugmaHodisasi(k->key(), k->modifiers())) == TugmaQarori::yut;
         }
+        case QEvent::ContextMenu:
+            // The Menu key is swallowed; the context menu Qt makes of it must not open either.
+            return static_cast<QContextMenuEvent*>(e)->reason() == QContextMenuEvent::Keyboard;
         case QEvent::Close:
             if (kimga == _oyna.data() && _xizmat->yopishRadEtiladimi()) {
                 e->ignore();

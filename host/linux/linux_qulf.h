@@ -2,7 +2,7 @@
 
 #include "host/xizmat/qulf_xizmati.h"
 
-#include <QByteArray>
+#include <QRect>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -52,7 +52,7 @@ private:
     QulfXizmati* _xizmat = nullptr;
     SessiyaKuzatuvchi* _sessiya;
     Qt::WindowFlags _saqlanganBayroq;
-    QByteArray _saqlanganGeometriya;
+    QRect _saqlanganGeometriya;
     Qt::WindowStates _saqlanganHolat;
     bool _korinardi = false;
     bool _ushlangan = false;
