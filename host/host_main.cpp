@@ -81,7 +81,8 @@ int hostMain(int argc, char** argv) {
     });
 
     HostOynasi oyna;
-    xizmatlarniRoyxatla(messenger->host());
+    // Declared after the window: the services (the lock above all) go before the window does.
+    Xizmatlar xizmatlar = xizmatlarniRoyxatla(messenger->host(), oyna);
 
     IlovaSharoiti sharoit;
     sharoit.argumentlar = q.ilovaga;

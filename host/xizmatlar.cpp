@@ -4,9 +4,15 @@
 
 namespace zumrak::host {
 
-void xizmatlarniRoyxatla(kanal::Uch& hostUchi) {
-    static_cast<void>(hostUchi);
-    // voice, then speech recognition, then lock — each added as its back end lands.
+Xizmatlar xizmatlarniRoyxatla(kanal::Uch& hostUchi, HostOynasi& oyna) {
+    Xizmatlar x;
+    auto qosh = [&x](std::unique_ptr<Xizmat> xizmat) {
+        if (xizmat) x.push_back(std::move(xizmat));
+    };
+    qosh(ovozXizmatiniUla(hostUchi));
+    qosh(nutqXizmatiniUla(hostUchi));
+    qosh(qulfXizmatiniUla(hostUchi, oyna));
+    return x;
 }
 
 }  // namespace zumrak::host
