@@ -6,6 +6,11 @@
 #include "app/core/stansiya.h"
 #include "app/core/stansiya_sessiyasi.h"
 #include "app/ilova.h"
+#include "app/platforma/exam_qulfi.h"
+#include "app/platforma/kanal_nutq.h"
+#include "app/platforma/kanal_ovoz.h"
+#include "app/platforma/nutq_jurnali.h"
+#include "app/platforma/platforma_messengeri.h"
 
 #include <QCoreApplication>
 
@@ -42,9 +47,29 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     qadam("papka");
     const QString papka = sharoit.papka ? *sharoit.papka : qollabPapkasi();
 
+    // 3. The lock channel first, so its handler for the host's events is installed before
+    // anything else can talk to the host.
+    qadam("qulfKanali");
+    auto qulfKanali = std::make_shared<PlatformaQulfKanali>(platformaMessengeri());
+
+    // 4. The lock journal and the exam lock.
+    qadam("examQulfi");
+    auto examQulfi =
+        std::make_shared<ExamQulfi>(qulfKanali, std::make_shared<FaylQulfJurnali>(papka));
+
     // 10. The station file.
     qadam("stansiya");
     Stansiya fayldan = co_await stansiyaniOqi(papka);
+
+    // 11. The auth transport on the station's base; the session with the file's credentials.
+    qadam("sessiya");
+    auto sessiya = std::make_shared<StansiyaSessiyasi>(
+        fayldan.parol, std::make_shared<HttpAuthTarmoq>(fayldan.api), fayldan.telefon);
+
+    // 12. The automatic sign-in, waited for within a bound; it goes on in the background and
+    // its outcome reaches the services only through the session's token.
+    qadam("kirish");
+    co_await avtoKirniKut(sessiya, sharoit.kirishKutish.count());
 
     // 13. The record the server clients get: the session, never the password.
     qadam("xizmatYozuvi");
@@ -52,15 +77,29 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     xizmat.api = fayldan.api;
     xizmat.nom = fayldan.nom;
     xizmat.telefon = fayldan.telefon;
-    xizmat.sessiya = nullptr;
+    xizmat.sessiya = sessiya;
+
+    // 15. The voice client.
+    qadam("ovoz");
+    auto ovoz = std::make_shared<KanalOvoz>(platformaMessengeri());
+
+    // 16. The speech client with its log; its event handler is installed at once.
+    qadam("nutq");
+    auto nutqJurnali = std::make_shared<NutqJurnali>(
+        faylYoli(papka, QString::fromLatin1(NutqJurnali::faylNomi)), NutqJurnali::standartChegara);
+    auto nutq = std::make_shared<KanalNutq>(platformaMessengeri(), std::chrono::seconds(3),
+                                            KanalNutq::jurnalga(nutqJurnali));
 
     // 14. The overrides, in their fixed order.
     qadam("almashtirishlar");
     reyestr->almashtir(korinishOmborProvider,
                        std::shared_ptr<KorinishOmbor>(std::make_shared<FaylOmbor>(papka)));
+    reyestr->almashtir(examQulfiProvider, examQulfi);
     reyestr->almashtir(stansiyaProvider,
                        fayldan.nom ? std::make_shared<QString>(*fayldan.nom) : nullptr);
     reyestr->almashtir(sessiyaProvider, xizmat.sessiya);
+    reyestr->almashtir(ovozProvider, std::shared_ptr<Ovoz>(ovoz));
+    reyestr->almashtir(nutqProvider, std::shared_ptr<Nutq>(nutq));
 
     // 17. The UI.
     qadam("ilova");

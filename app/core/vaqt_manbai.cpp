@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <unordered_map>
 
 namespace zumrak {
@@ -45,7 +47,8 @@ private:
         auto* t = new QTimer;
         t->setTimerType(Qt::PreciseTimer);
         t->setSingleShot(birMartalik);
-        t->setInterval(static_cast<int>(std::max<qint64>(0, ms)));
+        // QTimer takes an int; a longer wait is clamped rather than overflowing into a negative one.
+        t->setInterval(static_cast<int>(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
         QObject::connect(t, &QTimer::timeout, t, [this, raqam, birMartalik, ish = std::move(ish)] {
             if (birMartalik) {
                 // Forget the timer before running the work, so the work may start a new one.

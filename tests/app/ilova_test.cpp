@@ -4,6 +4,9 @@
 #include "app/core/stansiya.h"
 #include "app/core/stansiya_sessiyasi.h"
 #include "app/ilova.h"
+#include "app/platforma/exam_qulfi.h"
+#include "app/platforma/kanal_nutq.h"
+#include "app/platforma/kanal_ovoz.h"
 #include "app/royxat/tester_ekrani.h"
 #include "ortaq/kutib_ol.h"
 
@@ -43,8 +46,9 @@ protected:
 
 TEST_F(IlovaMainTest, QadamlarQatiyTartibda) {
     sinov::kutibOl(ilovaMain(sharoit()));
-    const QStringList kutilgan = {"boglash", "papka", "stansiya", "xizmatYozuvi",
-                                  "almashtirishlar", "ilova"};
+    const QStringList kutilgan = {"boglash", "papka",    "qulfKanali", "examQulfi",
+                                  "stansiya", "sessiya", "kirish",     "xizmatYozuvi",
+                                  "ovoz",     "nutq",    "almashtirishlar", "ilova"};
     // Steps of later parts slot in between; the ones here keep this relative order.
     int oldingi = -1;
     for (const QString& q : kutilgan) {
@@ -59,7 +63,9 @@ TEST_F(IlovaMainTest, FaylsizHamIlovaKorinadi) {
     sinov::kutibOl(ilovaMain(sharoit()));
     ASSERT_TRUE(korsatilgan);
     EXPECT_EQ(reyestr->oqi(stansiyaProvider), nullptr);
-    EXPECT_EQ(reyestr->oqi(sessiyaProvider), nullptr);
+    auto sessiya = reyestr->oqi(sessiyaProvider);
+    ASSERT_TRUE(sessiya) << "the session exists even without credentials";
+    EXPECT_FALSE(sessiya->joriyToken()) << "without credentials it never signs in";
     auto* ilova = qobject_cast<ExamIlova*>(korsatilgan.get());
     ASSERT_NE(ilova, nullptr);
     EXPECT_EQ(ilova->windowTitle(), "Zumrak Exam");
@@ -70,6 +76,12 @@ TEST_F(IlovaMainTest, FaylsizHamIlovaKorinadi) {
     auto ombor = std::dynamic_pointer_cast<FaylOmbor>(reyestr->oqi(korinishOmborProvider));
     ASSERT_TRUE(ombor) << "view preferences are kept in the support folder";
     EXPECT_EQ(ombor->yol(), faylYoli(papka.path(), "korinish.json"));
+    auto qulf = reyestr->oqi(examQulfiProvider);
+    ASSERT_TRUE(qulf);
+    EXPECT_TRUE(std::dynamic_pointer_cast<FaylQulfJurnali>(qulf->jurnal()))
+        << "window-exit verdicts must survive a restart";
+    EXPECT_TRUE(std::dynamic_pointer_cast<KanalOvoz>(reyestr->oqi(ovozProvider)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<KanalNutq>(reyestr->oqi(nutqProvider)));
 }
 
 TEST_F(IlovaMainTest, StansiyaNomiReyestrga) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDateTime>
+
+namespace zumrak {
+
+// Every timing constant of an exam, in milliseconds.
+struct ExamVaqt {
+    static constexpr qint64 sanoq = 3000;
+    static constexpr qint64 tik = 100;
+    static constexpr qint64 yurak = 5000;
+    static constexpr qint64 qaytaUlanish = 2000;
+    static constexpr qint64 qaytaYuborish = 3000;
+    static constexpr qint64 natijaKutish = 2000;
+    static constexpr qint64 natijaAvto = 12000;
+    static constexpr qint64 yiqilish = 1200;
+    static constexpr qint64 togri = 700;
+    static constexpr qint64 tekshirish = 420;
+    static constexpr qint64 tanilmadi = 1500;
+    static constexpr qint64 qaytaTinglash = 300;
+    static constexpr qint64 muddatsizTinglash = 20000;
+
+    static constexpr qint64 toast = 2400;
+    // Answer window of a missing question, and the shortest listening window of a timed one.
+    static constexpr qint64 savolsizJavob = 20000;
+    static constexpr qint64 engQisqaTinglash = 1000;
+    // Attempts of the time-out finish.
+    static constexpr int vaqtUrinishlari = 5;
+};
+
+// Stage of the whole exam.
+enum class ExamBosqich { sanoq, savol, yopildi, natija };
+
+// Phase of the current question; the last three are final for the question.
+enum class Faza { oqish, javob, tekshirish, togri, xato, vaqt, oyna };
+
+inline bool yiqilishFazasimi(Faza f) { return f == Faza::xato || f == Faza::vaqt || f == Faza::oyna; }
+
+// The station's estimate of the server's clock: one offset, replaced on every reply that
+// carries the server's time (no averaging, no latency correction).
+class ServerSoati {
+public:
+    void moslash(const QDateTime& server, const QDateTime& mahalliy) {
+        _farqMs = mahalliy.msecsTo(server);
+    }
+    QDateTime hozir(const QDateTime& mahalliy) const { return mahalliy.addMSecs(_farqMs); }
+    qint64 farqMs() const { return _farqMs; }
+
+private:
+    qint64 _farqMs = 0;
+};
+
+}  // namespace zumrak

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "app/core/reyestr.h"
+#include "app/core/vazifa.h"
+#include "app/platforma/kutilayotgan_yiqilish.h"
+#include "app/platforma/platforma_messengeri.h"
+#include "app/platforma/platforma_qulf_kanali.h"
+#include "app/platforma/qulf_jurnali.h"
+
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace zumrak {
+
+// ochiq: off; qulflangan: locked for an attempt; chiqildi: the student left while locked.
+enum class QulfHolati { ochiq, qulflangan, chiqildi };
+
+// Why the lock could not be turned on. Text form: "QulfXato: " + the message.
+class QulfXato : public std::runtime_error {
+public:
+    explicit QulfXato(const QString& xabar)
+        : std::runtime_error(("QulfXato: " + xabar).toStdString()), _xabar(xabar) {}
+    const QString& xabar() const { return _xabar; }
+
+private:
+    QString _xabar;
+};
+
+// Sends a failure verdict for an attempt: (attempt id, reason). The exam controller gives one
+// that calls its exam service's finish and counts a server refusal as delivered; any exception
+// means "not delivered".
+using HukmYuboruvchi = std::function<QCoro::Task<>(QString examId, QString sabab)>;
+
+// How an exit verdict is delivered: attempts, and the pause between two of them.
+struct HukmYetkazish {
+    int urinishlar = 5;
+    qint64 oraliqMs = 3000;
+};
+
+// Keeps the student inside the exam window for one attempt, turns a reported exit into the
+// verdict "oyna", and makes sure that verdict reaches the server, across restarts if need be.
+class ExamQulfi : public QObject {
+    Q_OBJECT
+public:
+    // Takes over the channel's exit handler.
+    ExamQulfi(std::shared_ptr<PlatformaQulfKanali> kanal, std::shared_ptr<QulfJurnali> jurnal,
+              HukmYetkazish yetkazish = {});
+    ~ExamQulfi() override;
+
+    const std::shared_ptr<PlatformaQulfKanali>& kanal() const { return _kanal; }
+    const std::shared_ptr<QulfJurnali>& jurnal() const { return _jurnal; }
+    QulfHolati holat() const { return _holat; }
+    const std::optional<QString>& examId() const { return _examId; }
+    // Whether the lock is on in any form; the updater waits while it is.
+    bool bandmi() const { return _holat != QulfHolati::ochiq; }
+
+    // Turns the lock on for the attempt. Throws QulfXato: "examId bo'sh", "boshqa exam (<id>)
+    // tugatilmagan", or "Windows qulfi yoqilmadi" (the host refused, lacks the service, answered
+    // with an error, or `tugat` was called while it was being asked).
+    QCoro::Task<> boshla(QString examId, HukmYuboruvchi yuboruvchi);
+
+    // Turns the lock off. The state is off afterwards even when the host's answer was an error,
+    // which is then passed on (KanalXatosi).
+    QCoro::Task<> tugat();
+
+    // Delivers a verdict left in the journal by an earlier exit or run; true when nothing is
+    // pending any more. Run before every exam start; false means the start must be refused.
+    QCoro::Task<bool> qoldiqniYubor(HukmYuboruvchi yuboruvchi);
+
+    // The delivery started by the last exit, if it is still running.
+    bool yuborilmoqdami() const { return _yuborish && !_yuborish->tugaganmi(); }
+    // Waits for that delivery: true when it delivered (or there was none), false when the
+    // verdict stayed in the journal.
+    QCoro::Task<bool> yuborishniKut();
+
+    // Releases the channel's exit handler; the registry calls it when it goes away. A delivery
+    // already running goes on.
+    void yoqot();
+
+signals:
+    void ozgardi();
+
+private:
+    void _chiqildi(const QString& sabab);
+    static QCoro::Task<> _yubor(std::shared_ptr<QulfJurnali> jurnal, KutilayotganYiqilish yozuv,
+                                HukmYuboruvchi yuboruvchi, HukmYetkazish yetkazish,
+                                Tamomlovchi<bool> natija);
+
+    std::shared_ptr<PlatformaQulfKanali> _kanal;
+    std::shared_ptr<QulfJurnali> _jurnal;
+    HukmYetkazish _yetkazish;
+    QulfHolati _holat = QulfHolati::ochiq;
+    std::optional<QString> _examId;
+    HukmYuboruvchi _hukmYuboruvchi;
+    std::optional<Tamomlovchi<bool>> _yuborish;
+    std::uint64_t _tugatishlar = 0;  // `tugat` calls so far; a start that saw one is void
+    bool _yoqotilgan = false;
+    Tirik _tirik;
+};
+
+// The exam lock. Without an override: a lock on the shared messenger (or a private one) with
+// an in-memory journal, released with the registry. Startup installs one on the file journal.
+inline const Provider<ExamQulfi> examQulfiProvider{
+    QStringLiteral("examQulfiProvider"), [](Reyestr& r) {
+        auto q = std::make_shared<ExamQulfi>(
+            std::make_shared<PlatformaQulfKanali>(platformaMessengeri()),
+            std::make_shared<XotiraQulfJurnali>());
+        r.yoqotilganda([w = std::weak_ptr<ExamQulfi>(q)] {
+            if (auto qulf = w.lock()) qulf->yoqot();
+        });
+        return q;
+    }};
+
+}  // namespace zumrak

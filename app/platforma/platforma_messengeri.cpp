@@ -1,0 +1,24 @@
+#include "app/platforma/platforma_messengeri.h"
+
+#include "app/ilova.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace zumrak {
+
+kanal::Ijrochi qtIjrochisi() {
+    return [](std::function<void()> ish) {
+        // Without an application there is no loop to run on: the work is dropped, and the
+        // messenger then answers nothing, as it does once it is gone.
+        if (QCoreApplication* ilova = QCoreApplication::instance())
+            QMetaObject::invokeMethod(ilova, std::move(ish), Qt::QueuedConnection);
+    };
+}
+
+std::shared_ptr<kanal::Messenger> platformaMessengeri() {
+    if (auto m = ilovaMessengeri()) return m;
+    return std::make_shared<kanal::Messenger>(qtIjrochisi());
+}
+
+}  // namespace zumrak

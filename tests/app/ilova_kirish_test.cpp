@@ -1,0 +1,100 @@
+// Startup signs the station in by itself and never waits on the server for long.
+#include "app/core/fayl.h"
+#include "app/core/reyestr.h"
+#include "app/core/stansiya_sessiyasi.h"
+#include "app/ilova.h"
+
+#include "ortaq/kutib_ol.h"
+#include "ortaq/sinov_server.h"
+#include "ortaq/virtual_vaqt.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace zumrak {
+namespace {
+
+using sinov::SinovJavob;
+using sinov::SinovServer;
+
+class IlovaKirish : public ::testing::Test {
+protected:
+    void SetUp() override {
+        v = sinov::VirtualVaqt::ornat();
+        sharoit.papka = papka.path();
+        sharoit.reyestr = reyestr;
+        sharoit.korsat = [this](QWidget* w) { korsatilgan.reset(w); };
+    }
+    void TearDown() override {
+        korsatilgan.reset();
+        sharoit = {};
+        reyestr.reset();
+        VaqtManbai::ornat(nullptr);
+    }
+
+    void stansiyaFayli(const QJsonObject& o) {
+        QFile f(faylYoli(papka.path(), QStringLiteral("stansiya.json")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(o).toJson());
+    }
+
+    std::shared_ptr<sinov::VirtualVaqt> v;
+    SinovServer server;
+    QTemporaryDir papka;
+    std::shared_ptr<Reyestr> reyestr = std::make_shared<Reyestr>();
+    IlovaSharoiti sharoit;
+    std::unique_ptr<QWidget> korsatilgan;
+};
+
+TEST_F(IlovaKirish, SignsInFromTheStationFileBeforeTheUiStarts) {
+    stansiyaFayli({{"api", server.asos().toString() + "//"},
+                   {"nom", "1-xona"},
+                   {"telefon", " +998901112233 "},
+                   {"parol", "stansiya-siri"}});
+    server.navbat(QStringLiteral("/api/auth/login"),
+                  SinovJavob::json(200, QJsonObject{{"accessToken", "A1"},
+                                                    {"refreshToken", "R1"},
+                                                    {"user", QJsonObject{{"role", "EXAM_STATION"}}}}));
+    sinov::kutibOl(ilovaMain(sharoit));
+
+    ASSERT_TRUE(korsatilgan);
+    const auto sessiya = reyestr->oqi(sessiyaProvider);
+    ASSERT_TRUE(sessiya);
+    EXPECT_EQ(sessiya->joriyToken(), QStringLiteral("A1"));
+    ASSERT_EQ(server.sorovlar().size(), 1);
+    EXPECT_EQ(server.sorovlar().first().json().value("phone"), QStringLiteral("+998901112233"));
+    EXPECT_EQ(server.sorovlar().first().json().value("password"), QStringLiteral("stansiya-siri"));
+}
+
+TEST_F(IlovaKirish, StartsTheUiAfterSixSecondsWhenTheServerNeverAnswers) {
+    stansiyaFayli({{"api", server.asos().toString()}, {"telefon", "+998"}, {"parol", "p"}});
+    server.standart(SinovJavob::qiliq(SinovJavob::Xulq::holatdanOldinJim));
+    yolgaQoy(ilovaMain(sharoit), "ilovaMain");
+    ASSERT_TRUE(sinov::shartniKut([&] { return server.sorovlar().size() == 1; }));
+    v->oldinga(5'999);
+    EXPECT_FALSE(korsatilgan);
+    v->oldinga(1);
+    ASSERT_TRUE(korsatilgan);
+    // The sign-in goes on in the background; services see no token until it succeeds.
+    const auto sessiya = reyestr->oqi(sessiyaProvider);
+    ASSERT_TRUE(sessiya);
+    EXPECT_TRUE(sessiya->kirilmoqda());
+    EXPECT_FALSE(sessiya->joriyToken().has_value());
+}
+
+TEST_F(IlovaKirish, WithoutAStationFileNoSignInIsSent) {
+    sinov::kutibOl(ilovaMain(sharoit));
+    ASSERT_TRUE(korsatilgan);
+    const auto sessiya = reyestr->oqi(sessiyaProvider);
+    ASSERT_TRUE(sessiya);
+    EXPECT_FALSE(sessiya->joriyToken().has_value());
+    EXPECT_FALSE(sessiya->kirilmoqda());
+    EXPECT_FALSE(sessiya->navbatdaTaymerBor());
+}
+
+}  // namespace
+}  // namespace zumrak

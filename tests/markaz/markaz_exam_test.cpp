@@ -1,0 +1,291 @@
+// Exams against a running server: whole attempts, judging, lateness, interruption, reopening.
+#include "markaz_jarayoni.h"
+#include "shakl.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+
+#include <gmock/gmock.h>
+
+using ::testing::IsEmpty;
+using zumrak::sinov::MarkazJarayoni;
+namespace shakl = zumrak::sinov::shakl;
+
+namespace {
+
+class MarkazExam : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m.ishlayapti()) << m.xato().toStdString();
+        token = m.kir();
+        ASSERT_FALSE(token.isEmpty());
+    }
+
+    MarkazJarayoni::Javob post(const QString& yol, const QJsonObject& tana = {}, const QString& t = {}) {
+        return m.sorov("POST", yol, tana, t.isEmpty() ? token : t);
+    }
+
+    QList<QJsonObject> qatorlar(const QString& filtr = "all") {
+        const auto j = m.sorov("GET", "/exams/waiting?v=2&limit=200&filter=" + filtr, std::nullopt, token);
+        QList<QJsonObject> r;
+        for (const QJsonValue& e : j.obj()["items"].toArray()) r << e.toObject();
+        return r;
+    }
+    QJsonObject qator(const QString& studentId) {
+        for (const QJsonObject& o : qatorlar())
+            if (o["studentId"].toString() == studentId) return o;
+        return {};
+    }
+    // A ready student whose step is of the kind.
+    QString tayyor(const QString& turi) {
+        for (const QJsonObject& o : qatorlar("ready"))
+            if (o["step"].toObject()["type"].toString() == turi) return o["studentId"].toString();
+        return {};
+    }
+
+    QJsonObject boshla(const QString& studentId) {
+        const auto j = post("/exams/start", {{"studentId", studentId}, {"deferQuestion", true}});
+        EXPECT_EQ(j.holat, 200) << j.tana.toStdString();
+        EXPECT_THAT(shakl::examUrinishi(j.json), IsEmpty());
+        return j.obj();
+    }
+    QJsonObject savol(const QString& id) {
+        const auto j = post("/exams/" + id + "/question");
+        EXPECT_EQ(j.holat, 200) << j.tana.toStdString();
+        EXPECT_THAT(shakl::examUrinishi(j.json), IsEmpty());
+        EXPECT_EQ(j.obj()["questionState"].toString(), "JONLI");
+        EXPECT_THAT(shakl::examSavoli(j.obj()["question"]), IsEmpty());
+        return j.obj()["question"].toObject();
+    }
+    QJsonObject kalit(const QString& id) {
+        return m.sorov("GET", "/_sinov/urinish/" + id).obj();
+    }
+    // The right answer to the live question, by index for clicked questions, spoken otherwise.
+    QJsonObject togriJavob(const QString& id, const QJsonObject& q) {
+        const QJsonObject k = kalit(id);
+        QJsonObject b{{"questionId", q["id"]}, {"deferQuestion", true}};
+        if (k.contains("optionIndex")) b["optionIndex"] = k["optionIndex"];
+        else b["givenAnswer"] = k["givenAnswer"];
+        return b;
+    }
+    MarkazJarayoni::Javob javob(const QString& id, const QJsonObject& tana) {
+        const auto j = post("/exams/" + id + "/answer", tana);
+        if (j.holat == 200) {
+            EXPECT_THAT(shakl::javobNatijasi(j.json), IsEmpty());
+        }
+        return j;
+    }
+
+    MarkazJarayoni m;
+    QString token;
+};
+
+TEST_F(MarkazExam, ButunExam_IndeksBilanOtadi) {
+    const QString oquvchi = tayyor("GRAMMATIKA");
+    ASSERT_FALSE(oquvchi.isEmpty());
+    const QJsonObject u = boshla(oquvchi);
+    EXPECT_EQ(u["status"].toString(), "JARAYONDA");
+    EXPECT_EQ(u["questionState"].toString(), "BERILMAGAN");
+    EXPECT_FALSE(u["resumed"].toBool());
+    const QString id = u["attemptId"].toString();
+    const int jami = u["totalQuestions"].toInt();
+    ASSERT_GT(jami, 1);
+
+    QJsonObject oxirgi;
+    for (int n = 1; n <= jami; ++n) {
+        const QJsonObject q = savol(id);
+        EXPECT_EQ(q["number"].toInt(), n);
+        EXPECT_EQ(q["total"].toInt(), jami);
+        EXPECT_EQ(q["type"].toString(), "BOSH_JOY");
+        EXPECT_TRUE(q["prompt"].toString().contains("___"));
+        EXPECT_EQ(q["options"].toArray().size(), 4);
+        EXPECT_EQ(q["answerMs"].toInt(), 20000);
+        const qint64 oyna = QDateTime::fromString(q["deadlineAt"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch() -
+                            QDateTime::fromString(q["issuedAt"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
+        EXPECT_EQ(oyna, q["readMs"].toInt() + q["answerMs"].toInt());
+        // Asking again delivers the same live question.
+        EXPECT_EQ(savol(id)["id"], q["id"]);
+        const auto j = javob(id, togriJavob(id, q));
+        ASSERT_EQ(j.holat, 200);
+        EXPECT_TRUE(j.obj()["isCorrect"].toBool());
+        EXPECT_FALSE(j.obj()["late"].toBool());
+        EXPECT_EQ(j.obj()["answeredCount"].toInt(), n);
+        EXPECT_TRUE(j.obj().value("question").isUndefined());  // deferred
+        oxirgi = j.obj();
+    }
+    EXPECT_EQ(oxirgi["status"].toString(), "OTDI");
+    const QJsonObject natija = oxirgi["result"].toObject();
+    EXPECT_THAT(shakl::examNatijasi(natija), IsEmpty());
+    EXPECT_EQ(natija["correctCount"].toInt(), jami);
+    EXPECT_EQ(natija["totalQuestions"].toInt(), jami);
+    EXPECT_FALSE(natija["retakeNeedsTest"].toBool());
+
+    const auto holat = m.sorov("GET", "/exams/" + id, std::nullopt, token);
+    EXPECT_THAT(shakl::examUrinishi(holat.json), IsEmpty());
+    EXPECT_EQ(holat.obj()["result"], oxirgi["result"]);
+    // A late finish (a retried time-out) leaves the passed result alone.
+    EXPECT_EQ(post("/exams/" + id + "/finish", {{"reason", "vaqt"}}).obj()["result"], oxirgi["result"]);
+
+    const QJsonObject keyin = qator(oquvchi);
+    if (natija["next"].isObject()) {
+        EXPECT_EQ(keyin["code"].toString(), "TAYYOR");
+        EXPECT_EQ(keyin["step"].toObject()["number"], natija["next"].toObject()["number"]);
+    } else {
+        EXPECT_EQ(keyin["code"].toString(), "YOQ");
+    }
+}
+
+TEST_F(MarkazExam, KechikkanJavob_YiqitadiQaytaOchishTayyorQiladi) {
+    const QString oquvchi = tayyor("LUGAT");
+    ASSERT_FALSE(oquvchi.isEmpty());
+    const QString id = boshla(oquvchi)["attemptId"].toString();
+
+    // Within the grace after the deadline an answer still counts.
+    QJsonObject q = savol(id);
+    m.soatniSur(q["readMs"].toInt() + q["answerMs"].toInt() + 1000);
+    auto j = javob(id, togriJavob(id, q));
+    ASSERT_EQ(j.holat, 200);
+    EXPECT_TRUE(j.obj()["isCorrect"].toBool());
+    EXPECT_FALSE(j.obj()["late"].toBool());
+
+    q = savol(id);
+    m.soatniSur(q["readMs"].toInt() + q["answerMs"].toInt() + 1600);
+    j = javob(id, togriJavob(id, q));
+    ASSERT_EQ(j.holat, 200);
+    EXPECT_TRUE(j.obj()["late"].toBool());
+    EXPECT_FALSE(j.obj()["isCorrect"].toBool());
+    EXPECT_EQ(j.obj()["status"].toString(), "YIQILDI");
+    EXPECT_EQ(j.obj()["result"].toObject()["reason"].toString(), "vaqt");
+    EXPECT_EQ(j.obj()["result"].toObject()["correctCount"].toInt(), 1);
+    EXPECT_TRUE(j.obj()["result"].toObject()["retakeNeedsTest"].toBool());
+
+    const QJsonObject r = qator(oquvchi);
+    EXPECT_EQ(r["code"].toString(), "ERTAGA");
+    EXPECT_EQ(r["filter"].toString(), "blocked");
+    EXPECT_EQ(r["chip"].toObject()["text"].toString(), "YIQILDI");
+    EXPECT_FALSE(r["canStart"].toBool());
+    EXPECT_EQ(r["reason"].toObject()["step"], r["step"].toObject()["number"]);
+    EXPECT_TRUE(QDate::fromString(r["reason"].toObject()["retakeOn"].toString(), Qt::ISODate).isValid());
+
+    const auto rad = post("/exams/start", {{"studentId", oquvchi}});
+    EXPECT_EQ(rad.holat, 409);
+    EXPECT_THAT(shakl::rad(rad.json), IsEmpty());
+
+    EXPECT_EQ(post("/exams/reopen", {{"studentId", oquvchi}}).holat, 200);
+    EXPECT_EQ(qator(oquvchi)["code"].toString(), "TAYYOR");
+    EXPECT_TRUE(qator(oquvchi)["canStart"].toBool());
+    const auto ikkinchi = post("/exams/reopen", {{"studentId", oquvchi}});
+    EXPECT_EQ(ikkinchi.holat, 409);
+    EXPECT_THAT(shakl::rad(ikkinchi.json), IsEmpty());
+}
+
+TEST_F(MarkazExam, OvozliJavob_TinishBelgisigaBoqmaydi_NotanishTanilmaydi_YaqiniXato) {
+    const QString oquvchi = tayyor("SHADOWING");
+    ASSERT_FALSE(oquvchi.isEmpty());
+    const QString id = boshla(oquvchi)["attemptId"].toString();
+    QJsonObject q = savol(id);
+    EXPECT_EQ(q["type"].toString(), "AYTING");
+    EXPECT_TRUE(q["hideText"].toBool());
+    EXPECT_GE(q["sttOptions"].toArray().size(), 2);
+    const QJsonObject k = kalit(id);
+
+    auto aytish = [&](const QString& matn) {
+        return javob(id, {{"questionId", q["id"]}, {"givenAnswer", matn}, {"deferQuestion", true}});
+    };
+    auto j = aytish("qwerty zxcv");
+    EXPECT_FALSE(j.obj()["recognized"].toBool());
+    EXPECT_EQ(j.obj()["status"].toString(), "JARAYONDA");
+    EXPECT_EQ(savol(id)["id"], q["id"]);  // the question stays live
+
+    j = aytish("  " + k["givenAnswer"].toString().toUpper() + "!!  ");
+    EXPECT_TRUE(j.obj()["recognized"].toBool());
+    EXPECT_TRUE(j.obj()["isCorrect"].toBool());
+
+    q = savol(id);
+    j = aytish(kalit(id)["wrongAnswer"].toString());
+    EXPECT_TRUE(j.obj()["recognized"].toBool());
+    EXPECT_FALSE(j.obj()["isCorrect"].toBool());
+    EXPECT_EQ(j.obj()["status"].toString(), "YIQILDI");
+    EXPECT_EQ(j.obj()["result"].toObject()["reason"].toString(), "xato");
+    // Listen-and-repeat steps have no tablet test to redo.
+    EXPECT_FALSE(j.obj()["result"].toObject()["retakeNeedsTest"].toBool());
+}
+
+TEST_F(MarkazExam, AloqasizQolganExam_UziladiVaDavomEttiriladi) {
+    const QString oquvchi = tayyor("GRAMMATIKA");
+    const QString id = boshla(oquvchi)["attemptId"].toString();
+    QJsonObject q = savol(id);
+    ASSERT_EQ(javob(id, togriJavob(id, q)).holat, 200);
+    q = savol(id);
+
+    // A second station may neither take over nor touch a live attempt.
+    const QString boshqa = m.kir("+998900000002", "stansiya2-demo");
+    EXPECT_EQ(post("/exams/start", {{"studentId", oquvchi}}, boshqa).holat, 409);
+    EXPECT_EQ(post("/exams/" + id + "/question", {}, boshqa).holat, 403);
+
+    m.soatniSur(31'000);
+    const auto holat = m.sorov("GET", "/exams/" + id, std::nullopt, token);
+    EXPECT_EQ(holat.obj()["questionState"].toString(), "UZILGAN");
+    EXPECT_EQ(holat.obj()["status"].toString(), "JARAYONDA");
+    EXPECT_EQ(post("/exams/" + id + "/answer", {{"questionId", q["id"]}, {"optionIndex", 0}}).holat, 409);
+
+    const QJsonObject r = qator(oquvchi);
+    EXPECT_EQ(r["code"].toString(), "UZILGAN");
+    EXPECT_TRUE(r["canStart"].toBool());
+    EXPECT_EQ(r["resume"].toObject()["fromQuestion"].toInt(), 2);
+
+    // Once interrupted, any station may continue it from the question that was cut off.
+    const auto davom = post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}, boshqa);
+    ASSERT_EQ(davom.holat, 200);
+    EXPECT_TRUE(davom.obj()["resumed"].toBool());
+    EXPECT_EQ(davom.obj()["attemptId"].toString(), id);
+    EXPECT_EQ(davom.obj()["answeredCount"].toInt(), 1);
+    const auto yangi = post("/exams/" + id + "/question", {}, boshqa);
+    EXPECT_EQ(yangi.obj()["question"].toObject()["number"].toInt(), 2);
+    EXPECT_NE(yangi.obj()["question"].toObject()["id"], q["id"]);
+    EXPECT_EQ(post("/exams/" + id + "/question", {}, token).holat, 403);
+}
+
+TEST_F(MarkazExam, Tugatish_SababsizYangiUrinishIzsizQoladi_OynaYiqitadi) {
+    const QString birinchi = tayyor("GRAMMATIKA");
+    QString id = boshla(birinchi)["attemptId"].toString();
+    auto j = post("/exams/" + id + "/finish");
+    EXPECT_EQ(j.holat, 200);
+    EXPECT_TRUE(j.obj()["result"].isNull());
+    EXPECT_EQ(qator(birinchi)["code"].toString(), "TAYYOR");
+
+    // Without deferQuestion the first question comes with the start.
+    const auto u = post("/exams/start", {{"studentId", birinchi}});
+    EXPECT_THAT(shakl::examSavoli(u.obj()["question"]), IsEmpty());
+    id = u.obj()["attemptId"].toString();
+    j = post("/exams/" + id + "/finish", {{"reason", "oyna"}});
+    EXPECT_EQ(j.obj()["result"].toObject()["reason"].toString(), "oyna");
+    EXPECT_THAT(shakl::examNatijasi(j.obj()["result"]), IsEmpty());
+    EXPECT_EQ(qator(birinchi)["code"].toString(), "ERTAGA");
+
+    EXPECT_EQ(post("/exams/" + id + "/finish", {{"reason", "boshqa"}}).holat, 400);
+    EXPECT_EQ(post("/exams/yoq-urinish/finish", {{"reason", "oyna"}}).holat, 404);
+}
+
+TEST_F(MarkazExam, NotogriJavobSorovlari_400) {
+    const QString id = boshla(tayyor("GRAMMATIKA"))["attemptId"].toString();
+    const QJsonObject q = savol(id);
+    const QList<QJsonObject> tanalar{
+        {{"optionIndex", 0}},
+        {{"questionId", q["id"]}},
+        {{"questionId", q["id"]}, {"optionIndex", 0}, {"givenAnswer", "go"}},
+        {{"questionId", q["id"]}, {"optionIndex", 9}},
+        {{"questionId", q["id"]}, {"optionIndex", 1.5}},
+    };
+    for (const QJsonObject& t : tanalar) {
+        const auto j = post("/exams/" + id + "/answer", t);
+        EXPECT_EQ(j.holat, 400) << j.tana.toStdString();
+        EXPECT_THAT(shakl::rad(j.json), IsEmpty());
+    }
+    EXPECT_EQ(post("/exams/" + id + "/answer", {{"questionId", "eski"}, {"optionIndex", 0}}).holat, 409);
+    // None of these counted as an answer.
+    EXPECT_EQ(m.sorov("GET", "/exams/" + id, std::nullopt, token).obj()["answeredCount"].toInt(), 0);
+}
+
+}  // namespace

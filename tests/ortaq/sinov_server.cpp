@@ -1,0 +1,326 @@
+#include "ortaq/sinov_server.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace zumrak::sinov {
+
+namespace {
+
+// Keys and certificates made at test time with the openssl command, once per process.
+struct TlsMateriallar {
+    QSslCertificate ca;
+    QSslCertificate server;
+    QSslKey serverKaliti;
+    QSslCertificate begona;
+    QSslKey begonaKaliti;
+};
+
+void opensslYurgiz(const QString& papka, const QStringList& argumentlar) {
+    QProcess p;
+    p.setWorkingDirectory(papka);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"), argumentlar);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("openssl " + argumentlar.join(u' ').toStdString() + ": " +
+                                 p.readAll().toStdString());
+}
+
+QByteArray faylniOqi(const QString& yol) {
+    QFile f(yol);
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("o'qilmadi: " + yol.toStdString());
+    return f.readAll();
+}
+
+const TlsMateriallar& materiallar() {
+    static const TlsMateriallar m = [] {
+        QTemporaryDir papka;
+        if (!papka.isValid()) throw std::runtime_error("vaqtinchalik papka ochilmadi");
+        const QString d = papka.path();
+        const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"),
+                                QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                                QStringLiteral("-nodes")};
+        opensslYurgiz(d, QStringList{"req", "-x509"} + ec +
+                             QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj",
+                                         "/CN=Zumrak sinov CA", "-addext",
+                                         "basicConstraints=critical,CA:TRUE", "-addext",
+                                         "keyUsage=critical,keyCertSign,cRLSign"});
+        opensslYurgiz(d, QStringList{"req"} + ec +
+                             QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj",
+                                         "/CN=127.0.0.1"});
+        QFile kengaytma(d + QStringLiteral("/server.ext"));
+        if (!kengaytma.open(QIODevice::WriteOnly)) throw std::runtime_error("server.ext");
+        kengaytma.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                        "keyUsage=critical,digitalSignature,keyEncipherment\n"
+                        "extendedKeyUsage=serverAuth\n");
+        kengaytma.close();
+        opensslYurgiz(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                          "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile",
+                          "server.ext"});
+        opensslYurgiz(d, QStringList{"req", "-x509"} + ec +
+                             QStringList{"-keyout", "begona.key", "-out", "begona.crt", "-days", "2",
+                                         "-subj", "/CN=127.0.0.1", "-addext",
+                                         "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+        TlsMateriallar t;
+        t.ca = QSslCertificate(faylniOqi(d + "/ca.crt"));
+        t.server = QSslCertificate(faylniOqi(d + "/server.crt"));
+        t.serverKaliti = QSslKey(faylniOqi(d + "/server.key"), QSsl::Ec);
+        t.begona = QSslCertificate(faylniOqi(d + "/begona.crt"));
+        t.begonaKaliti = QSslKey(faylniOqi(d + "/begona.key"), QSsl::Ec);
+        if (t.ca.isNull() || t.server.isNull() || t.serverKaliti.isNull() || t.begona.isNull() ||
+            t.begonaKaliti.isNull())
+            throw std::runtime_error("sinov sertifikatlari o'qilmadi");
+        return t;
+    }();
+    return m;
+}
+
+QByteArray sabab(int holat) {
+    switch (holat) {
+        case 200: return "OK";
+        case 201: return "Created";
+        case 204: return "No Content";
+        case 400: return "Bad Request";
+        case 401: return "Unauthorized";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        case 503: return "Service Unavailable";
+        default: return "Holat";
+    }
+}
+
+}  // namespace
+
+QByteArray KelganSorov::sarlavha(const QByteArray& nom) const {
+    const QByteArray kichik = nom.toLower();
+    for (const auto& [n, q] : sarlavhalar)
+        if (n == kichik) return q;
+    return {};
+}
+
+int KelganSorov::sarlavhaSoni(const QByteArray& nom) const {
+    const QByteArray kichik = nom.toLower();
+    int soni = 0;
+    for (const auto& [n, q] : sarlavhalar)
+        if (n == kichik) ++soni;
+    return soni;
+}
+
+QJsonObject KelganSorov::json() const { return QJsonDocument::fromJson(tana).object(); }
+
+SinovJavob SinovJavob::json(int holat, const QJsonValue& tana) {
+    SinovJavob j;
+    j.holat = holat;
+    j.sarlavhalar = {{"Content-Type", "application/json; charset=utf-8"}};
+    if (tana.isObject())
+        j.tana = QJsonDocument(tana.toObject()).toJson(QJsonDocument::Compact);
+    else if (tana.isArray())
+        j.tana = QJsonDocument(tana.toArray()).toJson(QJsonDocument::Compact);
+    return j;
+}
+
+SinovJavob SinovJavob::matn(int holat, QByteArray tana) {
+    SinovJavob j;
+    j.holat = holat;
+    j.sarlavhalar = {{"Content-Type", "text/plain; charset=utf-8"}};
+    j.tana = std::move(tana);
+    return j;
+}
+
+SinovJavob SinovJavob::qiliq(Xulq xulq, int holat, QByteArray tana) {
+    SinovJavob j = matn(holat, std::move(tana));
+    j.xulq = xulq;
+    return j;
+}
+
+SinovServer::SinovServer(Rejim rejim, QObject* ota) : QTcpServer(ota), _rejim(rejim) {
+    _standart = SinovJavob::matn(404, "topilmadi");
+    if (rejim == Rejim::tls || rejim == Rejim::tlsIshonchsiz) {
+        caniOrnat();
+        materiallar();
+    }
+    if (!listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("sinov serveri tinglay olmadi: " + errorString().toStdString());
+}
+
+SinovServer::~SinovServer() {
+    for (auto& [s, u] : _ulanishlar) {
+        QObject::disconnect(s, nullptr, this, nullptr);
+        s->abort();
+    }
+}
+
+void SinovServer::caniOrnat() {
+    static const bool bir = [] {
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.addCaCertificate(materiallar().ca);
+        QSslConfiguration::setDefaultConfiguration(c);
+        return true;
+    }();
+    static_cast<void>(bir);
+}
+
+QUrl SinovServer::asos(const QString& yol) const {
+    const bool tls = _rejim != Rejim::http;
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
+                    .arg(tls ? QStringLiteral("https") : QStringLiteral("http"))
+                    .arg(serverPort())
+                    .arg(yol));
+}
+
+void SinovServer::navbat(const QString& yol, SinovJavob javob) {
+    _navbat[yol].append(std::move(javob));
+}
+
+QList<KelganSorov> SinovServer::sorovlar(const QString& yol) const {
+    QList<KelganSorov> r;
+    for (const auto& s : _sorovlar)
+        if (s.yol == yol) r.append(s);
+    return r;
+}
+
+void SinovServer::incomingConnection(qintptr deskriptor) {
+    QTcpSocket* s = nullptr;
+    if (_rejim == Rejim::tls || _rejim == Rejim::tlsIshonchsiz) {
+        auto* ssl = new QSslSocket(this);
+        if (!ssl->setSocketDescriptor(deskriptor)) {
+            delete ssl;
+            return;
+        }
+        const TlsMateriallar& m = materiallar();
+        const bool ishonchli = _rejim == Rejim::tls;
+        ssl->setLocalCertificate(ishonchli ? m.server : m.begona);
+        ssl->setPrivateKey(ishonchli ? m.serverKaliti : m.begonaKaliti);
+        ssl->setPeerVerifyMode(QSslSocket::VerifyNone);
+        ssl->startServerEncryption();
+        s = ssl;
+    } else {
+        s = new QTcpSocket(this);
+        if (!s->setSocketDescriptor(deskriptor)) {
+            delete s;
+            return;
+        }
+    }
+    _ulanishlar[s] = Ulanish{++_oxirgiUlanish, {}, false};
+    if (_rejim == Rejim::tlsJim) return;  // accepted, never read: the handshake never ends
+    connect(s, &QTcpSocket::readyRead, this, [this, s] { oqi(s); });
+    connect(s, &QTcpSocket::disconnected, this, [this, s] {
+        _ulanishlar.erase(s);
+        s->deleteLater();
+    });
+}
+
+void SinovServer::oqi(QTcpSocket* s) {
+    auto it = _ulanishlar.find(s);
+    if (it == _ulanishlar.end()) return;
+    Ulanish& u = it->second;
+    u.bufer += s->readAll();
+    while (!u.yopiq) {
+        const qsizetype oxiri = u.bufer.indexOf("\r\n\r\n");
+        if (oxiri < 0) return;
+        const QList<QByteArray> qatorlar = u.bufer.left(oxiri).split('\n');
+        KelganSorov k;
+        k.ulanish = u.raqam;
+        const QList<QByteArray> bosh = qatorlar.value(0).trimmed().split(' ');
+        k.usul = bosh.value(0);
+        const QByteArray manzil = bosh.value(1);
+        const qsizetype savol = manzil.indexOf('?');
+        k.yol = QString::fromUtf8(savol < 0 ? manzil : manzil.left(savol));
+        if (savol >= 0) k.sorov = QUrlQuery(QString::fromUtf8(manzil.mid(savol + 1)));
+        qsizetype uzunlik = 0;
+        for (qsizetype i = 1; i < qatorlar.size(); ++i) {
+            const QByteArray q = qatorlar[i].trimmed();
+            const qsizetype ikki = q.indexOf(':');
+            if (ikki <= 0) continue;
+            const QByteArray nom = q.left(ikki).trimmed().toLower();
+            const QByteArray qiymat = q.mid(ikki + 1).trimmed();
+            k.sarlavhalar.append({nom, qiymat});
+            if (nom == "content-length") uzunlik = qiymat.toLongLong();
+        }
+        if (u.bufer.size() < oxiri + 4 + uzunlik) return;
+        k.tana = u.bufer.mid(oxiri + 4, uzunlik);
+        u.bufer.remove(0, oxiri + 4 + uzunlik);
+        _sorovlar.append(k);
+
+        std::optional<SinovJavob> j;
+        if (ishlovchi) j = ishlovchi(k);
+        if (!j) {
+            auto n = _navbat.find(k.yol);
+            if (n != _navbat.end() && !n->second.isEmpty())
+                j = n->second.takeFirst();
+            else
+                j = _standart;
+        }
+        if (j->ushla) {
+            _ushlangan.append({QPointer<QTcpSocket>(s), *j});
+            return;  // nothing more is read on this connection until the answer goes out
+        }
+        javobBer(s, *j);
+    }
+}
+
+void SinovServer::qoyibYubor() {
+    const auto ushlangan = std::exchange(_ushlangan, {});
+    for (const auto& [s, j] : ushlangan)
+        if (s) javobBer(s, j);
+}
+
+void SinovServer::javobBer(QTcpSocket* s, const SinovJavob& j) {
+    using X = SinovJavob::Xulq;
+    Ulanish& u = _ulanishlar[s];
+    if (j.xom) {
+        s->write(*j.xom);
+        u.yopiq = true;
+        s->disconnectFromHost();
+        return;
+    }
+    if (j.xulq == X::holatdanOldinJim) {
+        u.yopiq = true;
+        return;
+    }
+    if (j.xulq == X::holatdanOldinYop) {
+        u.yopiq = true;
+        s->disconnectFromHost();
+        return;
+    }
+    QByteArray chiq = "HTTP/1.1 " + QByteArray::number(j.holat) + ' ' + sabab(j.holat) + "\r\n";
+    for (const auto& [n, q] : j.sarlavhalar) chiq += n + ": " + q + "\r\n";
+    chiq += "Content-Length: " + QByteArray::number(j.tana.size()) + "\r\n\r\n";
+    if (j.xulq == X::tolaq) {
+        s->write(chiq + j.tana);
+        return;
+    }
+    s->write(chiq + j.tana.left(j.tana.size() / 2));
+    u.yopiq = true;
+    if (j.xulq == X::tanaOrtasidaYop) s->disconnectFromHost();
+}
+
+bool shartniKut(const std::function<bool()>& shart, int chegaraMs) {
+    QDeadlineTimer muddat(chegaraMs);
+    while (!shart()) {
+        if (muddat.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    }
+    return true;
+}
+
+quint16 boshPort() {
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("port topilmadi");
+    return s.serverPort();
+}
+
+}  // namespace zumrak::sinov
