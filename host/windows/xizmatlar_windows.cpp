@@ -1,12 +1,12 @@
 #include "host/xizmatlar.h"
 
+#include "host/windows/nutq_windows.h"
+#include "host/windows/ovoz_windows.h"
+
 namespace zumrak::host {
 
-// The Win32 back ends (SAPI, MCI, the low-level keyboard hook) are built on the shared cores in
-// host/xizmat; until they are here the channels have no handler, which the application treats
-// as a missing service.
-std::unique_ptr<Xizmat> ovozXizmatiniUla(kanal::Uch&) { return nullptr; }
-std::unique_ptr<Xizmat> nutqXizmatiniUla(kanal::Uch&) { return nullptr; }
-std::unique_ptr<Xizmat> qulfXizmatiniUla(kanal::Uch&, HostOynasi&) { return nullptr; }
+// The lock's is in the Qt glue (qulf_ulagich_qt.cpp): it needs the Qt window's handle.
+std::unique_ptr<Xizmat> ovozXizmatiniUla(kanal::Uch& hostUchi) { return windowsOvozXizmati(hostUchi); }
+std::unique_ptr<Xizmat> nutqXizmatiniUla(kanal::Uch& hostUchi) { return windowsNutqXizmati(hostUchi); }
 
 }  // namespace zumrak::host

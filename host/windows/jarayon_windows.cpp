@@ -1,0 +1,96 @@
+#include "host/windows/jarayon_windows.h"
+
+#include "host/windows/matn_windows.h"
+
+#include <dwmapi.h>
+#include <io.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace zumrak::host {
+
+void konsolniUla(const std::function<void()>& qaytaUla) {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) openDebugConsole(qaytaUla);
+}
+
+bool openDebugConsole(const std::function<void()>& qaytaUla) {
+    if (!AllocConsole()) return false;
+    FILE* f = nullptr;
+    if (freopen_s(&f, "CONOUT$", "w", stdout) != 0) _dup2(_fileno(stdout), 1);
+    if (freopen_s(&f, "CONOUT$", "w", stderr) != 0) _dup2(_fileno(stderr), 2);
+    std::ios::sync_with_stdio();
+    if (qaytaUla) qaytaUla();
+    return true;
+}
+
+HRESULT comniOch() { return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
+std::vector<std::string> collectArguments() {
+    std::vector<std::string> natija;
+    int soni = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &soni);
+    if (argv == nullptr) return natija;
+    for (int i = 1; i < soni; ++i) natija.push_back(toUtf8(argv[i], lstrlenW(argv[i])));
+    LocalFree(argv);
+    return natija;
+}
+
+int ilovaYorugMavzusi() {
+    DWORD qiymat = 0;
+    DWORD hajm = sizeof qiymat;
+    const LSTATUS s = RegGetValueW(HKEY_CURRENT_USER,
+                                   L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                                   L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &qiymat, &hajm);
+    if (s != ERROR_SUCCESS) return -1;
+    return qiymat == 0 ? 0 : 1;
+}
+
+void applyTitleBarTheme(HWND oyna) {
+    const int yorug = ilovaYorugMavzusi();
+    if (yorug < 0) return;
+    const BOOL qora = yorug == 0 ? TRUE : FALSE;
+    // 20: DWMWA_USE_IMMERSIVE_DARK_MODE, which older SDK headers do not name.
+    DwmSetWindowAttribute(oyna, 20, &qora, sizeof qora);
+}
+
+void enableNonClientDpiScaling(HWND oyna) {
+    HMODULE user32 = LoadLibraryA("User32.dll");
+    if (user32 == nullptr) return;
+    using Fn = BOOL(WINAPI*)(HWND);
+    if (auto fn = reinterpret_cast<Fn>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "EnableNonClientDpiScaling"))))
+        fn(oyna);
+    FreeLibrary(user32);
+}
+
+double monitorMasshtabi(POINT nuqta) {
+    HMONITOR m = MonitorFromPoint(nuqta, MONITOR_DEFAULTTONEAREST);
+    // GetDpiForMonitor lives in shcore.dll from Windows 8.1 on; looked up so older systems start.
+    HMODULE shcore = LoadLibraryA("Shcore.dll");
+    UINT dx = 0, dy = 0;
+    bool oqildi = false;
+    if (shcore != nullptr) {
+        using Fn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+        if (auto fn = reinterpret_cast<Fn>(
+                reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor"))))
+            oqildi = SUCCEEDED(fn(m, 0 /* MDT_EFFECTIVE_DPI */, &dx, &dy)) && dx > 0;
+        FreeLibrary(shcore);
+    }
+    if (!oqildi) {
+        HDC dc = GetDC(nullptr);
+        dx = dc ? static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSX)) : 96;
+        if (dc) ReleaseDC(nullptr, dc);
+        if (dx == 0) dx = 96;
+    }
+    return dx / 96.0;
+}
+
+OynaJoyi fizikJoy(const OynaJoyi& m, double s) {
+    return {static_cast<int>(m.x * s), static_cast<int>(m.y * s), static_cast<int>(m.kenglik * s),
+            static_cast<int>(m.balandlik * s)};
+}
+
+}  // namespace zumrak::host

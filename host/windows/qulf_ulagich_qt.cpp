@@ -1,0 +1,42 @@
+// The only Qt-facing piece of the Windows lock: the host window's handle, and its native
+// messages handed to the lock before Qt sees them. Built only with Qt for Windows.
+#include "host/host_oynasi.h"
+#include "host/windows/qulf_windows.h"
+#include "host/xizmatlar.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+
+namespace zumrak::host {
+
+namespace {
+
+class QulfUlagichi final : public Xizmat, public QAbstractNativeEventFilter {
+public:
+    QulfUlagichi(kanal::Uch& hostUchi, HostOynasi& oyna)
+        : _oyna(reinterpret_cast<HWND>(oyna.winId())) {
+        attachLockService(_oyna, hostUchi);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~QulfUlagichi() override {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        detachLockService();
+    }
+    bool nativeEventFilter(const QByteArray&, void* xabar, qintptr* natija) override {
+        const MSG* m = static_cast<const MSG*>(xabar);
+        if (m->hwnd != _oyna || !lockWindowFilter(m->message, m->wParam)) return false;
+        *natija = 0;
+        return true;
+    }
+
+private:
+    HWND _oyna;
+};
+
+}  // namespace
+
+std::unique_ptr<Xizmat> qulfXizmatiniUla(kanal::Uch& hostUchi, HostOynasi& oyna) {
+    return std::make_unique<QulfUlagichi>(hostUchi, oyna);
+}
+
+}  // namespace zumrak::host
