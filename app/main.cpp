@@ -5,6 +5,7 @@
 #include "app/core/reyestr.h"
 #include "app/core/stansiya.h"
 #include "app/core/stansiya_sessiyasi.h"
+#include "app/exam/http_exam_manba.h"
 #include "app/ilova.h"
 #include "app/platforma/exam_qulfi.h"
 #include "app/platforma/http_ovoz_manba.h"
@@ -12,6 +13,7 @@
 #include "app/platforma/kanal_ovoz.h"
 #include "app/platforma/nutq_jurnali.h"
 #include "app/platforma/platforma_messengeri.h"
+#include "app/royxat/http_tester_manba.h"
 
 #include <QCoreApplication>
 
@@ -99,6 +101,12 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     reyestr->almashtir(korinishOmborProvider,
                        std::shared_ptr<KorinishOmbor>(std::make_shared<FaylOmbor>(papka)));
     reyestr->almashtir(examQulfiProvider, examQulfi);
+    // The list client has its own HTTP client: 5 s to connect, 10 s for the answer.
+    reyestr->almashtir(testerManbaProvider,
+                       std::shared_ptr<TesterManba>(std::make_shared<HttpTesterManba>(
+                           xizmat, HttpMuddatlar{5000, 10000, 10000})));
+    reyestr->almashtir(examManbaProvider,
+                       std::shared_ptr<ExamManba>(std::make_shared<HttpExamManba>(xizmat)));
     reyestr->almashtir(stansiyaProvider,
                        fayldan.nom ? std::make_shared<QString>(*fayldan.nom) : nullptr);
     reyestr->almashtir(sessiyaProvider, xizmat.sessiya);

@@ -3,7 +3,9 @@
 #include "app/core/reyestr.h"
 #include "app/core/stansiya.h"
 #include "app/core/stansiya_sessiyasi.h"
+#include "app/exam/http_exam_manba.h"
 #include "app/ilova.h"
+#include "app/royxat/http_tester_manba.h"
 #include "app/platforma/exam_qulfi.h"
 #include "app/platforma/kanal_nutq.h"
 #include "app/platforma/kanal_ovoz.h"
@@ -82,6 +84,8 @@ TEST_F(IlovaMainTest, FaylsizHamIlovaKorinadi) {
         << "window-exit verdicts must survive a restart";
     EXPECT_TRUE(std::dynamic_pointer_cast<KanalOvoz>(reyestr->oqi(ovozProvider)));
     EXPECT_TRUE(std::dynamic_pointer_cast<KanalNutq>(reyestr->oqi(nutqProvider)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HttpTesterManba>(reyestr->oqi(testerManbaProvider)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<HttpExamManba>(reyestr->oqi(examManbaProvider)));
 }
 
 TEST_F(IlovaMainTest, StansiyaNomiReyestrga) {
