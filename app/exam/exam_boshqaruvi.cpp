@@ -1,0 +1,460 @@
+#include "app/exam/exam_boshqaruvi.h"
+
+#include "app/core/soat.h"
+#include "app/exam/exam_rad.h"
+#include "app/platforma/grammatika.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zumrak {
+
+namespace {
+
+const QString internetYoq = QStringLiteral("Internet yo'q — exam boshlanmaydi");
+
+QString fazaSababi(Faza f) {
+    switch (f) {
+        case Faza::vaqt: return QStringLiteral("vaqt");
+        case Faza::oyna: return QStringLiteral("oyna");
+        default: return QStringLiteral("xato");
+    }
+}
+
+QCoro::Task<> hukmYubor(std::shared_ptr<ExamManba> manba, QString examId, QString sabab) {
+    try {
+        co_await manba->tugat(examId, sabab);
+    } catch (const ExamRad&) {
+        // The server refused: it already knows how the attempt ended.
+    }
+}
+
+QCoro::Task<> jimTugat(std::shared_ptr<ExamManba> manba, QString examId) {
+    try {
+        co_await manba->tugat(examId, std::nullopt);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> qulfniOch(std::shared_ptr<ExamQulfi> qulf) {
+    try {
+        co_await qulf->tugat();
+    } catch (...) {
+        // The lock is off on our side whatever the host answered.
+    }
+}
+
+QCoro::Task<> ovozniToxtat(std::shared_ptr<Ovoz> ovoz) {
+    try {
+        co_await ovoz->toxtat();
+    } catch (...) {
+    }
+}
+
+// The result of a finished attempt within a time limit, or nothing.
+QCoro::Task<> natijaniSora(std::shared_ptr<ExamManba> manba, QString examId,
+                           Tamomlovchi<std::optional<ExamNatijasi>> javob) {
+    std::optional<ExamNatijasi> r;
+    try {
+        ExamUrinishi u = co_await manba->holat(examId);
+        if (u.tugagan()) r = u.result;
+    } catch (...) {
+    }
+    javob.tugat(r);
+}
+
+QCoro::Task<> muddatTugasa(qint64 ms, Tamomlovchi<std::optional<ExamNatijasi>> javob) {
+    co_await kut(ms);
+    javob.tugat(std::nullopt);
+}
+
+}  // namespace
+
+QStringList savolGrammatikasi(const ExamSavoli& savol) {
+    QJsonArray stt;
+    for (const QString& s : savol.sttOptions) stt.append(s);
+    QJsonArray variantlar;
+    for (const QString& v : savol.options) variantlar.append(QJsonObject{{"text", v}});
+    return grammatika(QJsonObject{{"sttOptions", stt}, {"options", variantlar}});
+}
+
+ExamBoshqaruvi::ExamBoshqaruvi(std::shared_ptr<ExamManba> manba, std::shared_ptr<Nutq> nutq,
+                               Oquvchi oquvchi, std::shared_ptr<Ovoz> ovoz,
+                               std::shared_ptr<ExamQulfi> qulf,
+                               std::function<void(QString)> radEtilganda,
+                               std::function<void(ExamYakuni)> yopilganda, QObject* ota)
+    : QObject(ota),
+      _manba(std::move(manba)),
+      _nutq(std::move(nutq)),
+      _oquvchi(std::move(oquvchi)),
+      _ovoz(std::move(ovoz)),
+      _qulf(std::move(qulf)),
+      _radEtilganda(std::move(radEtilganda)),
+      _yopilganda(std::move(yopilganda)) {
+    _sanoqBoshi = _boshlanganVaqt = _fazaBoshi = _oxirgiAloqa = _natijaVaqti = _hozir();
+}
+
+ExamBoshqaruvi::~ExamBoshqaruvi() { dispose(); }
+
+HukmYuboruvchi ExamBoshqaruvi::qulfHukminiYubor(std::shared_ptr<ExamManba> manba) {
+    return [manba](QString examId, QString sabab) { return hukmYubor(manba, examId, sabab); };
+}
+
+QDateTime ExamBoshqaruvi::_hozir() const { return Soat::hozir(); }
+
+void ExamBoshqaruvi::_xabarBer() { Q_EMIT ozgardi(); }
+
+void ExamBoshqaruvi::_taymer(qint64 ms, std::function<void()> ish) {
+    const int raqam = ++_taymerRaqami;
+    _taymerlar[raqam] = keyin(ms, [this, raqam, ish = std::move(ish)] {
+        auto it = _taymerlar.find(raqam);
+        if (it == _taymerlar.end()) return;
+        // Keep the work alive past erasing the handle that owns it.
+        auto ishNusxa = ish;
+        _taymerlar.erase(it);
+        if (!_yopilgan) ishNusxa();
+    });
+}
+
+// --- start ---------------------------------------------------------------------------------
+
+void ExamBoshqaruvi::boshla() {
+    if (_boshlangan || _yopilgan) return;
+    _boshlangan = true;
+    _sanoqBoshi = _boshlanganVaqt = _hozir();
+    _tikTaymer = harSafar(ExamVaqt::tik, [this] { _tik(); });
+    _qulfUlanishi = connect(_qulf.get(), &ExamQulfi::ozgardi, this, [this] { _qulfOzgardi(); });
+    yolgaQoy(_serverdaBoshla(), "exam boshlash");
+    _taymer(ExamVaqt::sanoq, [this] { yolgaQoy(_sanoqTugadi(), "exam sanog'i"); });
+}
+
+QCoro::Task<> ExamBoshqaruvi::_serverdaBoshla() {
+    Tamomlovchi<bool> natija = _serverdaBoshlash;
+    bool ok = false;
+    try {
+        ok = co_await _boshlashQadamlari();
+    } catch (...) {
+        natija.tugat(false);
+        throw;
+    }
+    natija.tugat(ok);
+}
+
+QCoro::Task<bool> ExamBoshqaruvi::_boshlashQadamlari() {
+    const Qorovul q = _tirik.qorovul();
+    std::shared_ptr<ExamQulfi> qulf = _qulf;
+    std::shared_ptr<ExamManba> manba = _manba;
+
+    // An earlier window exit is still being delivered: its verdict goes first.
+    if (qulf->yuborilmoqdami()) {
+        co_await qulf->yuborishniKut();
+        if (!q || _yopilgan) co_return false;
+    }
+    const bool tozami = co_await qulf->qoldiqniYubor(qulfHukminiYubor(manba));
+    if (!q || _yopilgan) co_return false;
+    if (!tozami) {
+        _radEt(internetYoq);
+        co_return false;
+    }
+
+    std::optional<ExamUrinishi> u;
+    std::optional<AloqaXatoTuri> aloqa;
+    std::optional<QString> rad;
+    try {
+        u = co_await manba->boshla(_oquvchi.studentId);
+    } catch (const AloqaXatosi& e) {
+        aloqa = e.turi;
+    } catch (const ExamRad& e) {
+        rad = e.message;
+    }
+    if (!q || _yopilgan) co_return false;
+    if (aloqa) {
+        _radEt(*aloqa == AloqaXatoTuri::oflayn ? internetYoq
+                                               : QStringLiteral("Server javob bermadi"));
+        co_return false;
+    }
+    if (rad) {
+        _radEt(*rad);
+        co_return false;
+    }
+
+    _serverSoati.moslash(u->serverNow, _hozir());
+    _urinish = u;
+    if (u->tugagan()) {
+        _radEt(QStringLiteral("Exam allaqachon tugagan"));
+        co_return false;
+    }
+
+    bool qulfYoqildi = true;
+    try {
+        co_await qulf->boshla(u->attemptId, qulfHukminiYubor(manba));
+    } catch (const QulfXato&) {
+        qulfYoqildi = false;
+    }
+    if (!qulfYoqildi) {
+        // A fresh attempt that cannot be locked is abandoned on the server without a mark.
+        if (!u->resumed) yolgaQoy(jimTugat(manba, u->attemptId), "qulfsiz exam");
+        if (q) _radEt(QStringLiteral("Exam qulfi yoqilmadi — exam boshlanmadi"));
+        co_return false;
+    }
+    if (!q || _yopilgan) {
+        // Closed while the lock was being turned on: never leave a student locked in.
+        yolgaQoy(qulfniOch(qulf), "qulfni ochish");
+        co_return false;
+    }
+    co_return true;
+}
+
+void ExamBoshqaruvi::_radEt(const QString& matn) {
+    if (_yopilgan) return;
+    _yop();
+    _xabarBer();
+    if (_radEtilganda) _radEtilganda(matn);
+}
+
+QCoro::Task<> ExamBoshqaruvi::_sanoqTugadi() {
+    const Qorovul q = _tirik.qorovul();
+    const bool ok = co_await _serverdaBoshlash;
+    if (!q || !ok || _yopilgan) co_return;
+    co_await _savolSora();
+}
+
+// --- getters -------------------------------------------------------------------------------
+
+int ExamBoshqaruvi::sanoqRaqami() const {
+    const qint64 soniya = _sanoqBoshi.msecsTo(_hozir()) / 1000;
+    return static_cast<int>(std::clamp<qint64>(3 - soniya, 1, 3));
+}
+
+qint64 ExamBoshqaruvi::qolganMs() const {
+    if (!_savol) return ExamVaqt::savolsizJavob;
+    if (_faza == Faza::oqish) return _savol->answerMs;
+    if (_faza != Faza::javob) return _qotganMs;
+    if (_savol->muddatsiz) return _savol->answerMs;
+    const qint64 qoldi = _serverSoati.hozir(_hozir()).msecsTo(_savol->deadlineAt);
+    return std::clamp<qint64>(qoldi, 0, std::max(0, _savol->answerMs));
+}
+
+double ExamBoshqaruvi::oqishUlushi() const {
+    if (!_savol || _faza != Faza::oqish || _savol->readMs <= 0) return 1.0;
+    return std::clamp(static_cast<double>(oqishOtganMs()) / _savol->readMs, 0.0, 1.0);
+}
+
+qint64 ExamBoshqaruvi::oqishOtganMs() const { return _fazaBoshi.msecsTo(_hozir()); }
+
+bool ExamBoshqaruvi::tanilmadi() const {
+    return _tanilmadiVaqti && _tanilmadiVaqti->msecsTo(_hozir()) < ExamVaqt::tanilmadi;
+}
+
+qint64 ExamBoshqaruvi::natijaQoldiMs() const {
+    return std::clamp<qint64>(ExamVaqt::natijaAvto - _natijaVaqti.msecsTo(_hozir()), 0,
+                              ExamVaqt::natijaAvto);
+}
+
+int ExamBoshqaruvi::davomiylikSoniya() const {
+    if (_yakun && _yakun->natija && _yakun->natija->durationSec) return *_yakun->natija->durationSec;
+    return static_cast<int>(std::lround(_boshlanganVaqt.msecsTo(_natijaVaqti) / 1000.0));
+}
+
+// --- tick, heartbeat, time-out -------------------------------------------------------------
+
+void ExamBoshqaruvi::_tik() {
+    if (_yopilgan) return;
+    if (_bosqich == ExamBosqich::savol && _faza == Faza::javob && !_uzilish && _savol &&
+        !_savol->muddatsiz && qolganMs() <= 0)
+        _vaqtTugadi();
+    if (_bosqich == ExamBosqich::savol && !_uzilish && !_yurakKetmoqda &&
+        (_faza == Faza::oqish || _faza == Faza::javob) &&
+        _oxirgiAloqa.msecsTo(_hozir()) >= ExamVaqt::yurak)
+        yolgaQoy(_yurakUrishi(), "yurak urishi");
+    _xabarBer();
+}
+
+QCoro::Task<> ExamBoshqaruvi::_yurakUrishi() {
+    if (!_urinish) co_return;
+    const Qorovul q = _tirik.qorovul();
+    _yurakKetmoqda = true;
+    std::optional<ExamUrinishi> u;
+    std::optional<AloqaXatoTuri> aloqa;
+    bool rad = false;
+    try {
+        u = co_await _manba->holat(_urinish->attemptId);
+    } catch (const AloqaXatosi& e) {
+        aloqa = e.turi;
+    } catch (const ExamRad&) {
+        rad = true;
+    }
+    if (!q) co_return;
+    _yurakKetmoqda = false;
+    if (_yopilgan) co_return;
+    if (aloqa) {
+        _uzildi(*aloqa);
+    } else if (rad) {
+        _oxirgiAloqa = _hozir();
+    } else {
+        _oxirgiAloqa = _hozir();
+        _serverSoati.moslash(u->serverNow, _oxirgiAloqa);
+        if (u->tugagan()) {
+            ExamYakuni y;
+            y.otdi = u->status == u"OTDI";
+            y.natija = u->result;
+            _yakunla(y);
+        }
+    }
+}
+
+void ExamBoshqaruvi::_vaqtTugadi() {
+    if (!_urinish || yiqilishFazasimi(_faza)) return;
+    _yiqil(Faza::vaqt);
+    // The retries outlive the failure display: the server only learns of a time-out from us,
+    // so giving up when the exam closes 1.2 s later would lose the student's result.
+    auto manba = _manba;
+    const QString id = _urinish->attemptId;
+    const Qorovul q = _tirik.qorovul();
+    auto saqla = [this, q](const std::optional<ExamNatijasi>& r) {
+        if (q && r) _oxirgiNatija = r;
+    };
+    yolgaQoy([](std::shared_ptr<ExamManba> manba, QString id,
+                std::function<void(const std::optional<ExamNatijasi>&)> saqla) -> QCoro::Task<> {
+        for (int urinish = 1; urinish <= ExamVaqt::vaqtUrinishlari; ++urinish) {
+            bool aloqaXatosi = false;
+            try {
+                saqla(co_await manba->tugat(id, QStringLiteral("vaqt")));
+                co_return;
+            } catch (const ExamRad&) {
+                co_return;
+            } catch (const AloqaXatosi&) {
+                aloqaXatosi = true;
+            }
+            if (aloqaXatosi && urinish < ExamVaqt::vaqtUrinishlari)
+                co_await kut(ExamVaqt::qaytaYuborish);
+        }
+    }(manba, id, saqla), "vaqt tugadi");
+}
+
+void ExamBoshqaruvi::_yiqil(Faza f) {
+    if (_yopilgan || yiqilishFazasimi(_faza)) return;
+    _tinglashniToxtat();
+    if (f == Faza::vaqt)
+        _qotganMs = 0;
+    else if (_faza == Faza::javob)
+        _qotganMs = qolganMs();
+    else if (_faza == Faza::oqish)
+        _qotganMs = _savol ? _savol->answerMs : ExamVaqt::savolsizJavob;
+    _faza = f;
+    _xabarBer();
+    _taymer(ExamVaqt::yiqilish, [this, f] {
+        ExamYakuni y;
+        y.sabab = fazaSababi(f);
+        _yakunla(y);
+    });
+}
+
+void ExamBoshqaruvi::_qulfOzgardi() {
+    if (!_yopilgan && _qulf->holat() == QulfHolati::chiqildi) _yiqil(Faza::oyna);
+}
+
+// --- the end -------------------------------------------------------------------------------
+
+void ExamBoshqaruvi::_yop() {
+    _yopilgan = true;
+    _bosqich = ExamBosqich::yopildi;
+    _tikTaymer.bekor();
+    _qaytaUlanishTaymer.bekor();
+    _taymerlar.clear();
+    disconnect(_qulfUlanishi);
+    yolgaQoy(ovozniToxtat(_ovoz), "ovozni to'xtatish");
+    _tinglashniToxtat();
+}
+
+void ExamBoshqaruvi::_yakunla(ExamYakuni y) {
+    if (_yopilgan) return;
+    _yop();
+    yolgaQoy(qulfniOch(_qulf), "qulfni ochish");
+    if (y.uzilgan || y.xabar) {
+        _xabarBer();
+        if (_yopilganda) _yopilganda(y);
+        return;
+    }
+    _xabarBer();
+    yolgaQoy(_natijaga(std::move(y)), "natija");
+}
+
+ExamNatijasi ExamBoshqaruvi::_mahalliyNatija(const ExamYakuni& y) const {
+    ExamNatijasi r;
+    r.otdi = y.otdi;
+    r.reason = y.sabab;
+    if (y.otdi)
+        r.correctCount = _urinish ? _urinish->totalQuestions : 0;
+    else
+        r.correctCount = _savol ? _savol->number - 1 : 0;
+    r.totalQuestions = _urinish ? _urinish->totalQuestions : _savol ? _savol->total : 0;
+    r.retakeNeedsTest = !(_oquvchi.step && _oquvchi.step->type == QadamTuri::shadowing);
+    return r;
+}
+
+QCoro::Task<> ExamBoshqaruvi::_natijaga(ExamYakuni y) {
+    const Qorovul q = _tirik.qorovul();
+    std::optional<ExamNatijasi> r = y.natija ? y.natija : _oxirgiNatija;
+    if (!r && _urinish) {
+        Tamomlovchi<std::optional<ExamNatijasi>> javob;
+        yolgaQoy(natijaniSora(_manba, _urinish->attemptId, javob), "natija so'rash");
+        yolgaQoy(muddatTugasa(ExamVaqt::natijaKutish, javob), "natija muddati");
+        r = co_await javob;
+        if (!q) co_return;
+    }
+    if (_tashlandi) co_return;
+    if (!r) r = _mahalliyNatija(y);
+
+    ExamYakuni yakun;
+    yakun.otdi = r->otdi;
+    if (!r->otdi) yakun.sabab = y.sabab ? y.sabab : r->reason;
+    yakun.natija = r;
+    _yakun = yakun;
+    _natijaVaqti = _hozir();
+    _bosqich = ExamBosqich::natija;
+    _xabarBer();
+    _natijaAvtoTaymer = keyin(ExamVaqt::natijaAvto, [this] { natijadanChiq(true); });
+    _natijaTikTaymer = harSafar(ExamVaqt::tik, [this] {
+        if (!_tashlandi) _xabarBer();
+    });
+}
+
+void ExamBoshqaruvi::natijadanChiq(bool davom, bool qayta) {
+    if (_natijadanChiqildi || _bosqich != ExamBosqich::natija || !_yakun) return;
+    _natijadanChiqildi = true;
+    _natijaAvtoTaymer.bekor();
+    _natijaTikTaymer.bekor();
+    const bool qaytaTopshir = qayta && !_yakun->otdi;
+    const bool keyingiga =
+        !qaytaTopshir && davom && _yakun->natija && _yakun->natija->next.has_value();
+    if (_yopilganda) _yopilganda(_yakun->tasdiqBilan(keyingiga, qaytaTopshir));
+}
+
+void ExamBoshqaruvi::toastKorsat() {
+    _toastTaymer.bekor();
+    const int k = ++_toastTartibi;
+    _toast = Toast{QStringLiteral("Exam paytida chiqib bo'lmaydi"), ToastOhang::qora, k};
+    _xabarBer();
+    _toastTaymer = keyin(Toast::korinishMs, [this, k] {
+        if (_toast && _toast->id == k) {
+            _toast.reset();
+            if (!_yopilgan) _xabarBer();
+        }
+    });
+}
+
+void ExamBoshqaruvi::dispose() {
+    if (_tashlandi) return;
+    // Closing here neither turns the lock off nor calls back: the screen is going away.
+    if (!_yopilgan) _yop();
+    _tashlandi = true;
+    _toastTaymer.bekor();
+    _natijaTikTaymer.bekor();
+    _natijaAvtoTaymer.bekor();
+}
+
+}  // namespace zumrak

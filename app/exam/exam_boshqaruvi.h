@@ -1,0 +1,166 @@
+#pragma once
+
+#include "app/core/aloqa_xatosi.h"
+#include "app/core/toast.h"
+#include "app/core/vaqt_manbai.h"
+#include "app/core/vazifa.h"
+#include "app/exam/exam_manba.h"
+#include "app/exam/exam_vaqt.h"
+#include "app/exam/exam_yakuni.h"
+#include "app/platforma/exam_qulfi.h"
+#include "app/platforma/nutq.h"
+#include "app/platforma/ovoz.h"
+#include "app/royxat/oquvchi.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace zumrak {
+
+// The phrases a speaking question listens for: its recogniser options, else its variants.
+QStringList savolGrammatikasi(const ExamSavoli& savol);
+
+// Runs one exam for one student, from the countdown to the result view. Headless: the exam
+// screen reads its state and calls its operations; `ozgardi` fires on every change and tick.
+class ExamBoshqaruvi : public QObject {
+    Q_OBJECT
+public:
+    ExamBoshqaruvi(std::shared_ptr<ExamManba> manba, std::shared_ptr<Nutq> nutq, Oquvchi oquvchi,
+                   std::shared_ptr<Ovoz> ovoz, std::shared_ptr<ExamQulfi> qulf,
+                   std::function<void(QString)> radEtilganda,
+                   std::function<void(ExamYakuni)> yopilganda, QObject* ota = nullptr);
+    ~ExamBoshqaruvi() override;
+
+    // Operations of the views.
+    void boshla();
+    void tanla(int indeks);
+    void mikBosildi();
+    void toastKorsat();
+    void natijadanChiq(bool davom, bool qayta = false);
+    void dispose();
+
+    // State.
+    const Oquvchi& oquvchi() const { return _oquvchi; }
+    ExamBosqich bosqich() const { return _bosqich; }
+    const std::optional<ExamUrinishi>& urinish() const { return _urinish; }
+    const std::optional<ExamSavoli>& savol() const { return _savol; }
+    Faza faza() const { return _faza; }
+    int savolTartibi() const { return _savolTartibi; }
+    std::optional<int> tanlangan() const { return _tanlangan; }
+    bool ovozliJavob() const { return _ovozliJavob; }
+    bool tinglanmoqda() const { return _tinglanmoqda; }
+    std::optional<NutqXato> nutqXato() const { return _nutqXato; }
+    std::optional<AloqaXatoTuri> uzilish() const { return _uzilish; }
+    const std::optional<Toast>& toast() const { return _toast; }
+    const std::optional<ExamYakuni>& yakun() const { return _yakun; }
+    bool yopilgan() const { return _yopilgan; }
+
+    // Derived values, computed from stored times on each call.
+    int sanoqRaqami() const;
+    qint64 qolganMs() const;
+    double oqishUlushi() const;
+    qint64 oqishOtganMs() const;
+    bool tanilmadi() const;
+    qint64 natijaQoldiMs() const;
+    int davomiylikSoniya() const;
+
+    // Sends the lock's window-exit verdict; a server refusal counts as delivered.
+    static HukmYuboruvchi qulfHukminiYubor(std::shared_ptr<ExamManba> manba);
+
+Q_SIGNALS:
+    void ozgardi();
+
+private:
+    using JavobYuboruvchi = std::function<QCoro::Task<JavobNatijasi>()>;
+
+    QDateTime _hozir() const;
+    void _xabarBer();
+    void _taymer(qint64 ms, std::function<void()> ish);
+
+    QCoro::Task<> _serverdaBoshla();
+    QCoro::Task<bool> _boshlashQadamlari();
+    void _radEt(const QString& matn);
+    QCoro::Task<> _sanoqTugadi();
+    QCoro::Task<> _savolSora();
+    void _urinishQabul(const ExamUrinishi& u);
+    void _savolBer(const ExamSavoli& q);
+    QCoro::Task<> _oqi(ExamSavoli q, int n);
+    void _javobga();
+    void _tingla(const ExamSavoli& q, int n);
+    QCoro::Task<> _tinglashNatijasi(ExamSavoli q, int n, int m, QStringList grammatika,
+                                    qint64 muddat);
+    void _tinglashniToxtat();
+    void _javobYubor(const ExamSavoli& q, JavobYuboruvchi yubor, bool ovozli,
+                     std::optional<int> indeks);
+    QCoro::Task<> _hukmniKut(ExamSavoli q, JavobYuboruvchi yubor, int n);
+    void _tik();
+    QCoro::Task<> _yurakUrishi();
+    void _vaqtTugadi();
+    void _yiqil(Faza f);
+    void _qulfOzgardi();
+    void _uzildi(AloqaXatoTuri turi);
+    void _qaytaUlanishniBoshla();
+    QCoro::Task<> _qaytaOqi();
+    void _yop();
+    void _yakunla(ExamYakuni y);
+    QCoro::Task<> _natijaga(ExamYakuni y);
+    ExamNatijasi _mahalliyNatija(const ExamYakuni& y) const;
+
+    std::shared_ptr<ExamManba> _manba;
+    std::shared_ptr<Nutq> _nutq;
+    Oquvchi _oquvchi;
+    std::shared_ptr<Ovoz> _ovoz;
+    std::shared_ptr<ExamQulfi> _qulf;
+    std::function<void(QString)> _radEtilganda;
+    std::function<void(ExamYakuni)> _yopilganda;
+
+    ExamBosqich _bosqich = ExamBosqich::sanoq;
+    std::optional<ExamUrinishi> _urinish;
+    std::optional<ExamSavoli> _savol;
+    Faza _faza = Faza::oqish;
+    int _savolTartibi = 0;
+    std::optional<int> _tanlangan;
+    bool _ovozliJavob = false;
+    bool _tinglanmoqda = false;
+    std::optional<NutqXato> _nutqXato;
+    std::optional<AloqaXatoTuri> _uzilish;
+    std::optional<Toast> _toast;
+    std::optional<ExamYakuni> _yakun;
+
+    bool _yopilgan = false;
+    bool _boshlangan = false;
+    QDateTime _sanoqBoshi;
+    QDateTime _boshlanganVaqt;
+    QDateTime _fazaBoshi;
+    qint64 _qotganMs = 0;
+    std::optional<QDateTime> _tanilmadiVaqti;
+    QDateTime _oxirgiAloqa;
+    bool _yurakKetmoqda = false;
+    bool _qaytaOqilmoqda = false;
+    int _tinglashTartibi = 0;
+    int _signalYoqSoni = 0;
+    std::optional<ExamNatijasi> _oxirgiNatija;
+    QDateTime _natijaVaqti;
+    bool _natijadanChiqildi = false;
+    bool _tashlandi = false;
+    int _toastTartibi = 0;
+    ServerSoati _serverSoati;
+    Tamomlovchi<bool> _serverdaBoshlash;
+
+    Taymer _tikTaymer;
+    Taymer _qaytaUlanishTaymer;
+    Taymer _toastTaymer;
+    Taymer _natijaTikTaymer;
+    Taymer _natijaAvtoTaymer;
+    std::map<int, Taymer> _taymerlar;
+    int _taymerRaqami = 0;
+    QMetaObject::Connection _qulfUlanishi;
+    Tirik _tirik;
+};
+
+}  // namespace zumrak
