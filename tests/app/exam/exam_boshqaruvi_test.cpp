@@ -120,6 +120,66 @@ TEST_F(ExamSinovi, NatijadanChiqishQaytaTopshirishniFaqatYiqilgandaSoraydi) {
     }
 }
 
+// What the server says about a clicked answer, and where the exam goes from there.
+TEST_F(ExamSinovi, HukmlarJadvali) {
+    struct Hol {
+        const char* nom;
+        std::function<void(sinov::SinovManba&)> javoblar;
+        Izlar kutilgan;
+        std::optional<QString> sabab;  // of the result shown
+        qint64 qotgan;                 // remaining time shown once failed
+    };
+    auto yiqildi = [](bool kech) {
+        JavobNatijasi j = hukm(false, true, kech);
+        j.status = QStringLiteral("YIQILDI");
+        j.result = natija(false, QStringLiteral("xato"));
+        return j;
+    };
+    ExamUrinishi uzilgan = berilmagan(0);
+    uzilgan.questionState = SavolHolati::uzilgan;
+    const std::vector<Hol> hollar = {
+        {"noto'g'ri", [yiqildi](sinov::SinovManba& m) { m.javoblar.qiymat(yiqildi(false)); },
+         {"javob1", "tekshirish1", "xato1", "yopildi", "natija"}, QStringLiteral("xato"), 10000},
+        {"kech qolgan", [yiqildi](sinov::SinovManba& m) { m.javoblar.qiymat(yiqildi(true)); },
+         {"javob1", "tekshirish1", "vaqt1", "yopildi", "natija"}, QStringLiteral("vaqt"), 0},
+        {"rad, server savolni uzilgan deydi",
+         [uzilgan](sinov::SinovManba& m) {
+             m.javoblar.xato(ExamRad(409, std::nullopt, QStringLiteral("eski savol")));
+             m.holatlar.qiymat(uzilgan);
+         },
+         {"javob1", "tekshirish1", "yopildi"}, std::nullopt, 0},
+    };
+    for (const Hol& h : hollar) {
+        yangila();
+        boshlaVaBirinchiSavol(tanlovSavoli(1));
+        oqibBoldi();
+        h.javoblar(*manba);
+        b->tanla(1);
+        v->oldinga(420);
+        if (h.sabab) {
+            EXPECT_EQ(b->qolganMs(), h.qotgan) << h.nom;
+            v->oldinga(1199);
+            EXPECT_FALSE(b->yopilgan()) << h.nom;
+        }
+        v->oldinga(3000);
+        EXPECT_EQ(Izlar(izlar.begin() + 2, izlar.end()), h.kutilgan) << h.nom;
+        EXPECT_EQ(qulfYoqlari(), (std::vector<bool>{true, false})) << h.nom;
+        if (h.sabab) {
+            ASSERT_TRUE(b->yakun()) << h.nom;
+            EXPECT_EQ(b->yakun()->sabab, h.sabab) << h.nom;
+            // The verdict's own result is shown without asking the server again, the station's
+            // failure word before the server's reason.
+            EXPECT_EQ(manba->sanoq("holat"), 0) << h.nom;
+            EXPECT_EQ(b->yakun()->natija, natija(false, QStringLiteral("xato"))) << h.nom;
+        } else {
+            ASSERT_EQ(yakunlar.size(), 1u) << h.nom;
+            EXPECT_TRUE(yakunlar[0].uzilgan) << h.nom;
+            EXPECT_EQ(yakunlar[0].savolRaqami, 1) << h.nom;
+            EXPECT_FALSE(yakunlar[0].xabar) << h.nom;
+        }
+    }
+}
+
 TEST_F(ExamSinovi, SekinBoshlanishSanoqni1daUshlabTuradi) {
     auto start = manba->boshlash.ushla();
     manba->savollar.qiymat(jonli(tanlovSavoli(1)));
