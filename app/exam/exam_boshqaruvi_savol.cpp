@@ -19,7 +19,8 @@ QCoro::Task<> jimBekor(std::shared_ptr<Nutq> nutq) {
 }  // namespace
 
 QCoro::Task<> ExamBoshqaruvi::_savolSora() {
-    if (!_urinish || _yopilgan) co_return;
+    // A failed question ends the exam; no further question is asked for in its last 1.2 s.
+    if (!_urinish || _yopilgan || yiqilishFazasimi(_faza)) co_return;
     const Qorovul q = _tirik.qorovul();
     std::optional<ExamUrinishi> u;
     std::optional<AloqaXatoTuri> aloqa;
@@ -50,6 +51,8 @@ void ExamBoshqaruvi::_urinishQabul(const ExamUrinishi& u) {
         y.otdi = u.status == u"OTDI";
         y.natija = u.result;
         _yakunla(y);
+    } else if (yiqilishFazasimi(_faza)) {
+        // The failure display is running out; the exam ends with it.
     } else if (u.question && u.questionState == SavolHolati::jonli) {
         _savolBer(*u.question);
     } else if (u.questionState == SavolHolati::berilmagan) {
