@@ -293,3 +293,54 @@ TEST_F(ExamSinovi, TashlanganBoshqaruvchiHechNarsaQilmaydi) {
 
 }  // namespace
 }  // namespace zumrak
+
+namespace zumrak {
+namespace {
+
+// The student leaves the window while the countdown still runs: the exam fails with "oyna"
+// and no question is fetched in the 1.2 s left.
+TEST_F(ExamSinovi, SanoqPaytidaOynadanChiqish) {
+    manba->boshlash.qiymat(berilmagan());
+    manba->savollar.qiymat(jonli(tanlovSavoli(1)));
+    manba->tugatishlar.qiymat(std::nullopt);
+    manba->holatlar.xato(oflayn());
+    yarat();
+    b->boshla();
+    v->oldinga(2500);
+    host.hodisa("chiqildi");
+    v->oldinga(0);
+    EXPECT_EQ(b->faza(), Faza::oyna);
+    v->oldinga(1199);
+    EXPECT_EQ(b->faza(), Faza::oyna);
+    EXPECT_EQ(manba->sanoq("savol"), 0);
+    v->oldinga(1);
+    ASSERT_EQ(b->bosqich(), ExamBosqich::natija);
+    EXPECT_EQ(b->yakun()->sabab, QStringLiteral("oyna"));
+    EXPECT_EQ(manba->sanoq("savol"), 0);
+}
+
+// The same while a correct answer is shown: the 700 ms timer asks for no next question.
+TEST_F(ExamSinovi, TogriPaytidaOynadanChiqish) {
+    boshlaVaBirinchiSavol(tanlovSavoli(1));
+    oqibBoldi();
+    manba->javoblar.qiymat(hukm(true));
+    manba->savollar.qiymat(jonli(tanlovSavoli(2)));
+    manba->tugatishlar.qiymat(std::nullopt);
+    manba->holatlar.xato(oflayn());
+    b->tanla(0);
+    v->oldinga(420);
+    ASSERT_EQ(b->faza(), Faza::togri);
+    host.hodisa("chiqildi");
+    v->oldinga(0);
+    EXPECT_EQ(b->faza(), Faza::oyna);
+    v->oldinga(1199);
+    EXPECT_EQ(b->faza(), Faza::oyna);
+    EXPECT_EQ(b->savolTartibi(), 1);
+    EXPECT_EQ(manba->sanoq("savol"), 1);
+    v->oldinga(1);
+    ASSERT_EQ(b->bosqich(), ExamBosqich::natija);
+    EXPECT_EQ(b->yakun()->sabab, QStringLiteral("oyna"));
+}
+
+}  // namespace
+}  // namespace zumrak
