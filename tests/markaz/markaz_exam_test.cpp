@@ -2,6 +2,10 @@
 #include "markaz_jarayoni.h"
 #include "shakl.h"
 
+#include "app/exam/exam_natijasi.h"
+#include "app/exam/exam_urinishi.h"
+#include "app/exam/javob_natijasi.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -9,7 +13,11 @@
 #include <gmock/gmock.h>
 
 using ::testing::IsEmpty;
+using zumrak::ExamNatijasi;
+using zumrak::ExamUrinishi;
+using zumrak::JavobNatijasi;
 using zumrak::sinov::MarkazJarayoni;
+using zumrak::sinov::shakl::oqilmadi;
 namespace shakl = zumrak::sinov::shakl;
 
 namespace {
@@ -44,18 +52,28 @@ protected:
         return {};
     }
 
+    // An attempt reply: the station's reader takes it, and so do the checks it leaves open.
+    static void urinishShakli(const QJsonValue& v) {
+        EXPECT_EQ(oqilmadi([&] { ExamUrinishi::oqi(v); }), "");
+        EXPECT_THAT(shakl::examUrinishi(v), IsEmpty());
+    }
+    static void natijaShakli(const QJsonValue& v) {
+        EXPECT_TRUE(ExamNatijasi::oqi(v).has_value());
+        EXPECT_THAT(shakl::examNatijasi(v), IsEmpty());
+    }
+
     QJsonObject boshla(const QString& studentId) {
         const auto j = post("/exams/start", {{"studentId", studentId}, {"deferQuestion", true}});
         EXPECT_EQ(j.holat, 200) << j.tana.toStdString();
-        EXPECT_THAT(shakl::examUrinishi(j.json), IsEmpty());
+        urinishShakli(j.json);
         return j.obj();
     }
     QJsonObject savol(const QString& id) {
         const auto j = post("/exams/" + id + "/question");
         EXPECT_EQ(j.holat, 200) << j.tana.toStdString();
-        EXPECT_THAT(shakl::examUrinishi(j.json), IsEmpty());
+        urinishShakli(j.json);
         EXPECT_EQ(j.obj()["questionState"].toString(), "JONLI");
-        EXPECT_THAT(shakl::examSavoli(j.obj()["question"]), IsEmpty());
+        EXPECT_TRUE(j.obj()["question"].isObject());
         return j.obj()["question"].toObject();
     }
     QJsonObject kalit(const QString& id) {
@@ -72,6 +90,7 @@ protected:
     MarkazJarayoni::Javob javob(const QString& id, const QJsonObject& tana) {
         const auto j = post("/exams/" + id + "/answer", tana);
         if (j.holat == 200) {
+            EXPECT_EQ(oqilmadi([&] { JavobNatijasi::oqi(j.json); }), "");
             EXPECT_THAT(shakl::javobNatijasi(j.json), IsEmpty());
         }
         return j;
@@ -116,13 +135,13 @@ TEST_F(MarkazExam, ButunExam_IndeksBilanOtadi) {
     }
     EXPECT_EQ(oxirgi["status"].toString(), "OTDI");
     const QJsonObject natija = oxirgi["result"].toObject();
-    EXPECT_THAT(shakl::examNatijasi(natija), IsEmpty());
+    natijaShakli(natija);
     EXPECT_EQ(natija["correctCount"].toInt(), jami);
     EXPECT_EQ(natija["totalQuestions"].toInt(), jami);
     EXPECT_FALSE(natija["retakeNeedsTest"].toBool());
 
     const auto holat = m.sorov("GET", "/exams/" + id, std::nullopt, token);
-    EXPECT_THAT(shakl::examUrinishi(holat.json), IsEmpty());
+    urinishShakli(holat.json);
     EXPECT_EQ(holat.obj()["result"], oxirgi["result"]);
     // A late finish (a retried time-out) leaves the passed result alone.
     EXPECT_EQ(post("/exams/" + id + "/finish", {{"reason", "vaqt"}}).obj()["result"], oxirgi["result"]);
@@ -257,11 +276,12 @@ TEST_F(MarkazExam, Tugatish_SababsizYangiUrinishIzsizQoladi_OynaYiqitadi) {
 
     // Without deferQuestion the first question comes with the start.
     const auto u = post("/exams/start", {{"studentId", birinchi}});
-    EXPECT_THAT(shakl::examSavoli(u.obj()["question"]), IsEmpty());
+    urinishShakli(u.json);
+    EXPECT_TRUE(u.obj()["question"].isObject());
     id = u.obj()["attemptId"].toString();
     j = post("/exams/" + id + "/finish", {{"reason", "oyna"}});
     EXPECT_EQ(j.obj()["result"].toObject()["reason"].toString(), "oyna");
-    EXPECT_THAT(shakl::examNatijasi(j.obj()["result"]), IsEmpty());
+    natijaShakli(j.obj()["result"]);
     EXPECT_EQ(qator(birinchi)["code"].toString(), "ERTAGA");
 
     EXPECT_EQ(post("/exams/" + id + "/finish", {{"reason", "boshqa"}}).holat, 400);

@@ -2,6 +2,8 @@
 #include "markaz_jarayoni.h"
 #include "shakl.h"
 
+#include "app/royxat/royxat_sahifasi.h"
+
 #include <QJsonArray>
 #include <QSet>
 #include <QUrlQuery>
@@ -9,7 +11,9 @@
 #include <gmock/gmock.h>
 
 using ::testing::IsEmpty;
+using zumrak::RoyxatSahifasi;
 using zumrak::sinov::MarkazJarayoni;
+using zumrak::sinov::shakl::oqilmadi;
 namespace shakl = zumrak::sinov::shakl;
 
 namespace {
@@ -38,6 +42,7 @@ protected:
             if (!kursor.isEmpty()) p.append({"cursor", kursor});
             const auto j = sahifa(p);
             EXPECT_EQ(j.holat, 200);
+            EXPECT_EQ(oqilmadi([&] { RoyxatSahifasi::oqi(j.json); }), "");
             for (const QJsonValue& e : j.obj()["items"].toArray()) r << e.toObject();
             kursor = j.obj()["nextCursor"].toString();
             if (kursor.isEmpty()) break;
@@ -58,7 +63,7 @@ protected:
 TEST_F(MarkazRoyxat, BirinchiSahifa_HarMaydonShakli) {
     const auto j = sahifa({});
     ASSERT_EQ(j.holat, 200);
-    EXPECT_THAT(shakl::royxatSahifasi(j.json), IsEmpty());
+    EXPECT_EQ(oqilmadi([&] { RoyxatSahifasi::oqi(j.json); }), "");
     EXPECT_EQ(j.obj()["items"].toArray().size(), 50);  // the default page size
     EXPECT_FALSE(j.obj()["nextCursor"].toString().isEmpty());
     EXPECT_EQ(j.obj()["rules"].toObject(), (QJsonObject{{"maxMistakes", 1}, {"answerSeconds", 20}}));
@@ -73,7 +78,6 @@ TEST_F(MarkazRoyxat, Sonlar_FiltrlarVaKodlarBilanMos) {
 
     QSet<QString> kodlar;
     for (const QJsonObject& o : barchasi) {
-        EXPECT_THAT(shakl::oquvchi(o), IsEmpty());
         kodlar << o["code"].toString();
         const QString kod = o["code"].toString();
         if (kod == "ERTAGA") {
