@@ -1,7 +1,6 @@
 #include "app/royxat/royxat_boshqaruv.h"
 
 #include "app/core/aloqa_xatosi.h"
-#include "app/core/ism.h"
 #include "app/exam/exam_manba.h"
 #include "app/exam/exam_rad.h"
 
@@ -88,7 +87,7 @@ QCoro::Task<> RoyxatBoshqaruv::yangila() {
     if (!q || raqam != _sorovRaqami) co_return;
     if (sahifa) {
         _qabul(*sahifa, false);
-        if (toliqmi(sorov, filtr)) _toliqRoyxat = sahifa->items;
+        if (toliqmi(sorov, filtr)) _toliqRoyxat = OflaynKesh(sahifa->items);
     } else if (*xato == AloqaXatoTuri::oflayn) {
         _oflaynFiltr();
     } else {
@@ -116,7 +115,7 @@ QCoro::Task<> RoyxatBoshqaruv::keyingiSahifa() {
     if (!q || raqam != _sorovRaqami) co_return;
     if (sahifa) {
         _qabul(*sahifa, true);
-        if (toliqmi(sorov, filtr)) _toliqRoyxat = _holat.oquvchilar;
+        if (toliqmi(sorov, filtr)) _toliqRoyxat = OflaynKesh(_holat.oquvchilar);
     } else {
         _ozgart({.aloqa = aloqaga(*xato), .keyingiYuklanmoqda = false});
     }
@@ -144,15 +143,8 @@ void RoyxatBoshqaruv::_qabul(const RoyxatSahifasi& sahifa, bool qoshib) {
 }
 
 void RoyxatBoshqaruv::_oflaynFiltr() {
-    const QString sorov = ismNormal(_holat.sorov.trimmed());
-    const Filtr filtr = _holat.filtr;
-    QList<Oquvchi> mos;
-    for (const auto& o : _toliqRoyxat) {
-        if (filtr != Filtr::hammasi && o.filter != filtr) continue;
-        if (!sorov.isEmpty() && !ismNormal(o.fullName).contains(sorov)) continue;
-        mos.append(o);
-    }
-    if (_toliqRoyxat.isEmpty()) {
+    const QList<Oquvchi> mos = oflaynSuz(_toliqRoyxat, _holat.filtr, _holat.sorov);
+    if (_toliqRoyxat.qatorlar.isEmpty()) {
         // Nothing was ever cached: keep what is on screen.
         _ozgart({.aloqa = Aloqa::oflayn, .hl = qisilgan(_holat.hl, mos.size())});
         return;

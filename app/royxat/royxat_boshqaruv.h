@@ -49,7 +49,7 @@ public:
     void dispose();
 
     int sorovRaqami() const { return _sorovRaqami; }
-    const QList<Oquvchi>& toliqRoyxat() const { return _toliqRoyxat; }
+    const QList<Oquvchi>& toliqRoyxat() const { return _toliqRoyxat.qatorlar; }
 
 Q_SIGNALS:
     void ozgardi();
@@ -72,7 +72,7 @@ private:
     Taymer _toastTaymeri;
     int _sorovRaqami = 0;
     int _toastRaqami = 0;
-    QList<Oquvchi> _toliqRoyxat;
+    OflaynKesh _toliqRoyxat;
     std::optional<Tirik> _tirik{std::in_place};
 };
 

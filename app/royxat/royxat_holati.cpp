@@ -1,5 +1,7 @@
 #include "app/royxat/royxat_holati.h"
 
+#include "app/core/ism.h"
+
 namespace zumrak {
 
 namespace {
@@ -55,6 +57,23 @@ std::optional<QString> sababSarlavha(const Oquvchi& o) {
 
 bool qaytaOchsaBoladi(const Oquvchi& o) {
     return !o.canStart && (o.code == TesterKodi::ertaga || o.code == TesterKodi::qayta);
+}
+
+OflaynKesh::OflaynKesh(QList<Oquvchi> q) : qatorlar(std::move(q)) {
+    normalIsmlar.reserve(qatorlar.size());
+    for (const auto& o : qatorlar) normalIsmlar.append(ismNormal(o.fullName));
+}
+
+QList<Oquvchi> oflaynSuz(const OflaynKesh& kesh, Filtr filtr, const QString& sorov) {
+    const QString normal = ismNormal(sorov.trimmed());
+    QList<Oquvchi> mos;
+    for (qsizetype i = 0; i < kesh.qatorlar.size(); ++i) {
+        const Oquvchi& o = kesh.qatorlar.at(i);
+        if (filtr != Filtr::hammasi && o.filter != filtr) continue;
+        if (!normal.isEmpty() && !kesh.normalIsmlar.at(i).contains(normal)) continue;
+        mos.append(o);
+    }
+    return mos;
 }
 
 RoyxatHolati RoyxatHolati::copyWith(const RoyxatOzgarishi& o) const {

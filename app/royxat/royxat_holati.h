@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -41,6 +42,20 @@ std::optional<SababKorinishi> sabab(const Oquvchi& o);
 std::optional<QString> sababSarlavha(const Oquvchi& o);
 // A failed step the server can open again from the confirmation dialog.
 bool qaytaOchsaBoladi(const Oquvchi& o);
+
+// The full list as last received, with each name already in `ismNormal` form: normalising
+// happens once per reload, not once per row on every keystroke while offline.
+struct OflaynKesh {
+    QList<Oquvchi> qatorlar;
+    QStringList normalIsmlar;
+
+    OflaynKesh() = default;
+    explicit OflaynKesh(QList<Oquvchi> q);
+};
+
+// The cached rows that belong to the filter and whose name contains the query, compared as
+// `ismNormal` does; what the list shows when the internet is gone.
+QList<Oquvchi> oflaynSuz(const OflaynKesh& kesh, Filtr filtr, const QString& sorov);
 
 // A value for a nullable field of `copyWith`; an empty function keeps the field.
 template <class T>
