@@ -457,6 +457,21 @@ TEST_F(RoyxatBoshqaruvTest, natijadanKeyin) {
     EXPECT_EQ(toast(), QStringLiteral("4-savoldan davom etadi"));
 }
 
+TEST_F(RoyxatBoshqaruvTest, keyingiSahifaXatosiVaOflaynQaytaOchish) {
+    const Oquvchi q = qator("q", {}, TesterKodi::qayta, false);
+    yukla({q}, QStringLiteral("k1"));
+    b->och(q);
+    yolgaQoy(b->keyingiSahifa());
+    xatoBer(oxirgi(), AloqaXatoTuri::oflayn);
+    EXPECT_EQ(h().aloqa, Aloqa::oflayn);
+    EXPECT_FALSE(h().keyingiYuklanmoqda);
+    EXPECT_EQ(h().oquvchilar.size(), 1);  // no offline list for a failed next page
+    yolgaQoy(b->qaytaOch());
+    EXPECT_TRUE(exam->ochilganlar.isEmpty());
+    EXPECT_FALSE(h().tasdiq);
+    EXPECT_EQ(toast(), QStringLiteral("Internet yo'q — exam ochilmaydi"));
+}
+
 TEST_F(RoyxatBoshqaruvTest, yoqotilgachTaymerlarToxtaydi) {
     yukla({qator("1")});
     b->sorovYoz(QStringLiteral("a"));
