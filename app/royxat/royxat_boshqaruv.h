@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/core/reyestr.h"
+#include "app/core/vaqt_manbai.h"
+#include "app/core/vazifa.h"
+#include "app/exam/exam_yakuni.h"
+#include "app/royxat/royxat_holati.h"
+#include "app/royxat/tester_manba.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace zumrak {
+
+// The controller behind the tester screen. Headless: the screen reads `holat()` and calls the
+// operations; `ozgardi` fires whenever the state record is replaced.
+class RoyxatBoshqaruv : public QObject {
+    Q_OBJECT
+public:
+    // Sets up the periodic reload and schedules the first load right after the current step.
+    explicit RoyxatBoshqaruv(Reyestr& reyestr, QObject* ota = nullptr);
+    ~RoyxatBoshqaruv() override;
+
+    const RoyxatHolati& holat() const { return _holat; }
+
+    QCoro::Task<> yangila();
+    QCoro::Task<> keyingiSahifa();
+    void sorovYoz(const QString& matn);
+    void tozala();
+    void filtrTanla(Filtr f);
+    void hlSur(int qadam);
+    void hlOch();
+    void tanla(const Oquvchi& o);
+    void och(const Oquvchi& o);
+    void boshla();
+    QCoro::Task<> qaytaOch();
+    void tasdiqYop();
+    void sozlamaOch();
+    void sozlamaYop();
+    QCoro::Task<> qaytaUrin();
+    void royxatga();
+    void examRad(const QString& xabar);
+    void examYopildi(const ExamYakuni& yakun);
+    void toastKorsat(const QString& xabar, ToastOhang ohang = ToastOhang::qora);
+
+    // Cancels the timers; nothing awaited afterwards touches the state.
+    void dispose();
+
+    int sorovRaqami() const { return _sorovRaqami; }
+    const QList<Oquvchi>& toliqRoyxat() const { return _toliqRoyxat.qatorlar; }
+
+Q_SIGNALS:
+    void ozgardi();
+
+private:
+    void _ozgart(const RoyxatOzgarishi& o);
+    bool _tirikmi() const { return _tirik.has_value(); }
+    Qorovul _qorovul() const { return _tirik ? _tirik->qorovul() : Qorovul(); }
+    void _qabul(const RoyxatSahifasi& sahifa, bool qoshib);
+    void _oflaynFiltr();
+    void _davriyYangila();
+    QCoro::Task<> _natijadanKeyin(QString studentId, bool keyingiga, bool qaytaTopshir);
+    std::shared_ptr<TesterManba> _manba();
+    void _yurgiz(QCoro::Task<> t, const char* nom);
+
+    Reyestr& _reyestr;
+    RoyxatHolati _holat;
+    Taymer _qidiruvTaymeri;
+    Taymer _davriyTaymer;
+    Taymer _toastTaymeri;
+    int _sorovRaqami = 0;
+    int _toastRaqami = 0;
+    OflaynKesh _toliqRoyxat;
+    std::optional<Tirik> _tirik{std::in_place};
+};
+
+// Built on first use by the tester screen; its timers stop when the registry goes away.
+inline const Provider<RoyxatBoshqaruv> royxatProvider{
+    QStringLiteral("royxatProvider"), [](Reyestr& r) -> std::shared_ptr<RoyxatBoshqaruv> {
+        auto b = std::make_shared<RoyxatBoshqaruv>(r);
+        r.yoqotilganda([w = std::weak_ptr<RoyxatBoshqaruv>(b)] {
+            if (auto s = w.lock()) s->dispose();
+        });
+        return b;
+    }};
+
+}  // namespace zumrak
