@@ -5,6 +5,7 @@
 
 #include "app/core/http_auth_tarmoq.h"
 #include "app/core/stansiya_sessiyasi.h"
+#include "ortaq/kirgan_sessiya.h"
 #include "ortaq/kutib_ol.h"
 #include "ortaq/sinov_server.h"
 
@@ -20,6 +21,8 @@ namespace {
 using sinov::KelganSorov;
 using sinov::SinovJavob;
 using sinov::SinovServer;
+using sinov::kirganSessiya;
+using sinov::stansiya;
 
 QJsonObject urinish(const QString& id = QStringLiteral("at-1")) {
     return QJsonObject{{"attemptId", id},       {"status", "JARAYONDA"}, {"totalQuestions", 10},
@@ -29,25 +32,6 @@ QJsonObject urinish(const QString& id = QStringLiteral("at-1")) {
 
 QJsonObject hukm() { return QJsonObject{{"isCorrect", true}, {"serverNow", "2024-05-01T10:00:00Z"}}; }
 
-Stansiya stansiya(const QUrl& api, std::shared_ptr<StansiyaSessiyasi> sessiya = nullptr) {
-    Stansiya s;
-    s.api = api;
-    s.sessiya = std::move(sessiya);
-    return s;
-}
-
-// A session signed in on the test server with access token "a1" and refresh token "r1".
-std::shared_ptr<StansiyaSessiyasi> kirganSessiya(SinovServer& server) {
-    server.navbat(QStringLiteral("/api/auth/login"),
-                  SinovJavob::json(200, QJsonObject{{"accessToken", "a1"},
-                                                    {"refreshToken", "r1"},
-                                                    {"user", QJsonObject{{"role", "EXAM_STATION"}}}}));
-    auto s = std::make_shared<StansiyaSessiyasi>(
-        QStringLiteral("parol"), std::make_shared<HttpAuthTarmoq>(server.asos()),
-        QStringLiteral("+998901234567"));
-    sinov::kutibOl(s->kir(QStringLiteral("parol")));
-    return s;
-}
 
 // The outcome of an operation as one text: "ok", or the error's text form.
 template <class T>
