@@ -23,11 +23,11 @@ void WavMikrofon::oqi(std::vector<std::int16_t>& q) {
 }
 
 std::unique_ptr<PulseMikrofon> PulseMikrofon::och() {
-    pa_sample_spec spec{PA_SAMPLE_S16LE, 16000, 1};
+    pa_sample_spec tovushShakli{PA_SAMPLE_S16LE, 16000, 1};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = 3200;  // 100 ms, the service's poll
-    pa_simple* s = pa_simple_new(nullptr, "Zumrak Exam", PA_STREAM_RECORD, nullptr, "nutq", &spec,
+    pa_simple* s = pa_simple_new(nullptr, "Zumrak Exam", PA_STREAM_RECORD, nullptr, "nutq", &tovushShakli,
                                  nullptr, &attr, nullptr);
     if (!s) return nullptr;
     return std::unique_ptr<PulseMikrofon>(new PulseMikrofon(s));

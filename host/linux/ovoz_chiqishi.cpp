@@ -60,18 +60,18 @@ std::unique_ptr<OvozQabul> jimQabul(int chastota, int kanallar) {
 }
 
 std::unique_ptr<OvozQabul> standartQabul(int chastota, int kanallar) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<std::uint32_t>(chastota);
-    spec.channels = static_cast<std::uint8_t>(kanallar);
+    pa_sample_spec tovushShakli{};
+    tovushShakli.format = PA_SAMPLE_S16LE;
+    tovushShakli.rate = static_cast<std::uint32_t>(chastota);
+    tovushShakli.channels = static_cast<std::uint8_t>(kanallar);
     // A short device buffer (about 150 ms) keeps a cut-off quick.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(150000, &spec));
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(150000, &tovushShakli));
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    pa_simple* s = pa_simple_new(nullptr, "Zumrak Exam", PA_STREAM_PLAYBACK, nullptr, "ovoz", &spec,
+    pa_simple* s = pa_simple_new(nullptr, "Zumrak Exam", PA_STREAM_PLAYBACK, nullptr, "ovoz", &tovushShakli,
                                  nullptr, &attr, nullptr);
     if (!s) return jimQabul(chastota, kanallar);
     auto q = std::make_unique<PulseQabul>(s);
