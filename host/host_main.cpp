@@ -4,11 +4,14 @@
 #include "app/core/vazifa.h"
 #include "app/ilova.h"
 #include "host/host_oynasi.h"
+#include "host/platforma_boshi.h"
+#include "host/tekshiruv.h"
 #include "host/xizmatlar.h"
 #include "host/yagona_nusxa.h"
 #include "kanal/messenger.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QMetaObject>
 #include <QStandardPaths>
@@ -28,8 +31,11 @@ void nomlarniBer() {
 
 BuyruqQatori buyruqQatoriniOqi(const QStringList& argumentlar) {
     BuyruqQatori q;
-    for (const QString& a : argumentlar) {
-        if (a == u"--help" || a == u"-h" || a == u"/?")
+    for (qsizetype i = 0; i < argumentlar.size(); ++i) {
+        const QString& a = argumentlar[i];
+        if (a == u"--tekshiruv" && i + 1 < argumentlar.size())
+            q.tekshiruv = argumentlar[++i];
+        else if (a == u"--help" || a == u"-h" || a == u"/?")
             q.yordam = true;
         else if (a == u"--version" || a == u"-v")
             q.versiya = true;
@@ -50,16 +56,19 @@ QString yordamMatni() {
                "Parametrlar:\n"
                "  -h, --help       shu yordamni ko'rsatadi\n"
                "  -v, --version    versiyani ko'rsatadi\n"
+               "  --tekshiruv FAYL birinchi kadr, oyna va uch xizmat holatini FAYLga yozadi\n"
                "\n"
                "Stansiya fayli: %1\n")
         .arg(faylYoli(papka, QStringLiteral("stansiya.json")));
 }
 
 int hostMain(int argc, char** argv) {
+    const qint64 boshlandi = QDateTime::currentMSecsSinceEpoch();
     nomlarniBer();
-    QStringList argumentlar;
-    for (int i = 1; i < argc; ++i) argumentlar << QString::fromLocal8Bit(argv[i]);
-    const BuyruqQatori q = buyruqQatoriniOqi(argumentlar);
+    // Declared first: it closes COM after everything that used it is gone.
+    auto platforma = platformaBoshi();
+    platforma->konsolniUla();
+    const BuyruqQatori q = buyruqQatoriniOqi(platforma->argumentlar(argc, argv));
     if (q.yordam) {
         std::fputs(yordamMatni().toLocal8Bit().constData(), stdout);
         return 0;
@@ -72,6 +81,7 @@ int hostMain(int argc, char** argv) {
     // A second instance in the same session leaves quietly; the first keeps the station.
     auto yagona = yagonaNusxaniEgalla();
     if (!yagona) return 0;
+    platforma->comniOch();
 
     QApplication ilova(argc, argv);
     nomlarniBer();
@@ -81,13 +91,18 @@ int hostMain(int argc, char** argv) {
     });
 
     HostOynasi oyna;
+    platforma->oynaYaratildi(oyna);
     // Declared after the window: the services (the lock above all) go before the window does.
     Xizmatlar xizmatlar = xizmatlarniRoyxatla(messenger->host(), oyna);
 
     IlovaSharoiti sharoit;
     sharoit.argumentlar = q.ilovaga;
     sharoit.messenger = messenger;
-    sharoit.korsat = [&oyna](QWidget* w) { oyna.joylash(w); };
+    sharoit.korsat = [&oyna, &messenger, tekshiruv = q.tekshiruv, boshlandi](QWidget* w) {
+        oyna.joylash(w);
+        if (!tekshiruv.isEmpty())
+            tekshiruvniBoshla(tekshiruv, messenger->ilova(), oyna, boshlandi);
+    };
     sharoit.chiq = [](int kod) { std::exit(kod); };
     yolgaQoy(ilovaMain(std::move(sharoit)), "ilovaMain");
 

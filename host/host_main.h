@@ -11,6 +11,7 @@ namespace zumrak::host {
 struct BuyruqQatori {
     bool yordam = false;
     bool versiya = false;
+    QString tekshiruv;  // --tekshiruv FILE: the self-check report's file (empty: none)
     QStringList ilovaga;  // everything else, for the application's entry routine
 };
 

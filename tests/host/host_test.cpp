@@ -1,10 +1,19 @@
 #include "host/host_main.h"
 #include "host/host_oynasi.h"
+#include "host/tekshiruv.h"
 #include "host/yagona_nusxa.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QApplication>
+#include <QEventLoop>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+
+#include "kanal/messenger.h"
+#include "kanal/usul_kanali.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +39,47 @@ TEST(BuyruqQatori, YordamVersiyaVaQolganlariIlovaga) {
         EXPECT_EQ(q.versiya, h.versiya) << h.kirish.join(' ').toStdString();
         EXPECT_EQ(q.ilovaga, h.ilovaga) << h.kirish.join(' ').toStdString();
     }
+}
+
+TEST(BuyruqQatori, TekshiruvFayliHostdaQoladi) {
+    const auto q = buyruqQatoriniOqi({"x", "--tekshiruv", "h.txt", "y"});
+    EXPECT_EQ(q.tekshiruv, "h.txt");
+    EXPECT_EQ(q.ilovaga, QStringList({"x", "y"}));
+    // Without its file the word is the application's.
+    EXPECT_EQ(buyruqQatoriniOqi({"--tekshiruv"}).ilovaga, QStringList({"--tekshiruv"}));
+}
+
+TEST(Tekshiruv, HarXizmatningJavobiVaOxiridaTayyor) {
+    auto m = std::make_shared<kanal::Messenger>([](std::function<void()> ish) {
+        QMetaObject::invokeMethod(qApp, std::move(ish), Qt::QueuedConnection);
+    });
+    kanal::UsulKanali ovoz(m->host(), "uz.zumrak/exam/ovoz");
+    ovoz.setMethodHandler([](const kanal::UsulChaqiruvi& c, kanal::UsulJavobi j) {
+        if (c.usul == "holat") j.natija(kanal::Qiymat::map({{"ovozlar", 0}, {"til", "en-US"}}));
+    });
+    kanal::UsulKanali qulf(m->host(), "uz.zumrak/exam/qulf");
+    qulf.setMethodHandler([](const kanal::UsulChaqiruvi&, kanal::UsulJavobi j) {
+        j.xato("qulf_xato", std::string("sinov"));
+    });
+    QTemporaryDir papka;
+    const QString fayl = papka.filePath("tekshiruv.txt");
+    HostOynasi oyna;
+    oyna.joylash(new QLabel("salom"));
+    tekshiruvniBoshla(fayl, m->ilova(), oyna, QDateTime::currentMSecsSinceEpoch());
+    QStringList qatorlar;
+    for (QDeadlineTimer d(10000); !d.hasExpired() && !qatorlar.contains("tayyor");) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QFile f(fayl);
+        if (f.open(QIODevice::ReadOnly))
+            qatorlar = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    ASSERT_EQ(qatorlar.size(), 6) << qatorlar.join(" | ").toStdString();
+    EXPECT_TRUE(qatorlar[0].startsWith("kadr "));
+    EXPECT_EQ(qatorlar[1], "oyna 10 10 1280 720 1");
+    EXPECT_TRUE(qatorlar.contains(R"(uz.zumrak/exam/ovoz natija {"ovozlar":0,"til":"en-US"})"));
+    EXPECT_TRUE(qatorlar.contains("uz.zumrak/exam/qulf xato qulf_xato sinov"));
+    EXPECT_TRUE(qatorlar.filter("uz.zumrak/exam/nutq yoq").size() == 1) << "no handler is its own line";
+    EXPECT_EQ(qatorlar.last(), "tayyor");
 }
 
 TEST(BuyruqQatori, YordamStansiyaFayliningToliqYoliniAytadi) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+namespace zumrak::host {
+
+class HostOynasi;
+
+// The platform's own steps of the process start, taken by `hostMain` in this order: console,
+// arguments, (single instance), COM, (UI toolkit, window), window ready. Destroying it undoes
+// what it opened.
+class PlatformaBoshi {
+public:
+    virtual ~PlatformaBoshi() = default;
+    // Joins the console of the program that started us, if any.
+    virtual void konsolniUla() {}
+    // The application's arguments in order, without the program path.
+    virtual QStringList argumentlar(int argc, char** argv) const;
+    // The native services' apartment, on the UI thread.
+    virtual void comniOch() {}
+    // The window exists (native handle made) and is not shown yet.
+    virtual void oynaYaratildi(HostOynasi&) {}
+};
+
+std::unique_ptr<PlatformaBoshi> platformaBoshi();
+
+}  // namespace zumrak::host

@@ -1,0 +1,50 @@
+// The Qt-facing glue of the Windows process start; every Win32 call is in jarayon_windows.cpp.
+#include "host/host_oynasi.h"
+#include "host/platforma_boshi.h"
+#include "host/windows/jarayon_windows.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+
+namespace zumrak::host {
+
+namespace {
+
+class WindowsBoshi final : public PlatformaBoshi, public QAbstractNativeEventFilter {
+public:
+    ~WindowsBoshi() override {
+        if (_oyna != nullptr && QCoreApplication::instance() != nullptr)
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (_com) CoUninitialize();
+    }
+    // Qt logs through the C streams, which follow the console once they are reopened.
+    void konsolniUla() override { zumrak::host::konsolniUla({}); }
+    QStringList argumentlar(int, char**) const override {
+        // From the wide command line: argv holds the ANSI code page's lossy copy.
+        QStringList natija;
+        for (const std::string& a : collectArguments()) natija << QString::fromStdString(a);
+        return natija;
+    }
+    void comniOch() override { _com = SUCCEEDED(zumrak::host::comniOch()); }
+    void oynaYaratildi(HostOynasi& oyna) override {
+        _oyna = reinterpret_cast<HWND>(oyna.winId());
+        applyTitleBarTheme(_oyna);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    bool nativeEventFilter(const QByteArray&, void* xabar, qintptr*) override {
+        const MSG* m = static_cast<const MSG*>(xabar);
+        if (m->hwnd == _oyna && m->message == WM_DWMCOLORIZATIONCOLORCHANGED)
+            applyTitleBarTheme(_oyna);
+        return false;
+    }
+
+private:
+    bool _com = false;
+    HWND _oyna = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PlatformaBoshi> platformaBoshi() { return std::make_unique<WindowsBoshi>(); }
+
+}  // namespace zumrak::host
