@@ -4,29 +4,38 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace zumrak {
 
-namespace {
-
-bool hammasiniYukla() {
-    bool hammasi = true;
-    for (QFont::Weight vazn : shriftVaznlari) {
-        const QString yol = QStringLiteral(":/shriftlar/Onest-%1.ttf").arg(int(vazn));
-        const int id = QFontDatabase::addApplicationFont(yol);
-        // A file that loads under another family name would leave its weight to the fallback too.
-        if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(shriftOilasi())) {
-            qWarning("font %s did not load; text of that weight uses a system font",
-                     qUtf8Printable(yol));
-            hammasi = false;
-        }
+bool shriftFayliniYukla(const QString& yol) {
+    const int id = QFontDatabase::addApplicationFont(yol);
+    // A file of another family would leave its weight to the fallback too. Windows reports the
+    // per-weight family ("Onest Medium"), so the prefix is what is checked.
+    const QStringList oilalar =
+        id < 0 ? QStringList{} : QFontDatabase::applicationFontFamilies(id);
+    const bool onest = std::any_of(oilalar.begin(), oilalar.end(), [](const QString& o) {
+        return o.startsWith(shriftOilasi());
+    });
+    if (!onest) {
+        qWarning("font %s did not load; text of that weight uses a system font",
+                 qUtf8Printable(yol));
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
     }
-    return hammasi;
+    return onest;
 }
 
-}  // namespace
-
 bool shriftlarniYukla() {
-    static const bool yuklandi = hammasiniYukla();
+    static const bool yuklandi = [] {
+        bool hammasi = true;
+        for (QFont::Weight vazn : shriftVaznlari) {
+            // Every file is tried even after a failure: each weight stands on its own.
+            if (!shriftFayliniYukla(QStringLiteral(":/shriftlar/Onest-%1.ttf").arg(int(vazn))))
+                hammasi = false;
+        }
+        return hammasi;
+    }();
     return yuklandi;
 }
 

@@ -20,4 +20,8 @@ inline constexpr std::array<QFont::Weight, 5> shriftVaznlari{
 // Needs a QGuiApplication.
 bool shriftlarniYukla();
 
+// Registers one Onest file (a resource or a path). False, with one line on stderr, when it does
+// not load or holds another family; nothing stays registered then.
+bool shriftFayliniYukla(const QString& yol);
+
 }  // namespace zumrak

@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QRawFont>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,21 @@ TEST(Shriftlar, HarBirVaznFaylIchidanYuklanadi) {
     for (QFont::Weight vazn : shriftVaznlari)
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/shriftlar/Onest-%1.ttf").arg(int(vazn))))
             << int(vazn);
+}
+
+// A damaged or foreign file must not stop the station: it is refused and nothing is left behind.
+TEST(Shriftlar, YaroqsizFaylRadEtiladi) {
+    QTemporaryDir papka;
+    ASSERT_TRUE(papka.isValid());
+    QFile buzuq(papka.filePath("buzuq.ttf"));
+    ASSERT_TRUE(buzuq.open(QIODevice::WriteOnly));
+    buzuq.write(QByteArray("\x00\x01\x00\x00 not a font", 16));
+    buzuq.close();
+    const QStringList oldin = QFontDatabase::families();
+    EXPECT_FALSE(shriftFayliniYukla(buzuq.fileName()));
+    EXPECT_FALSE(shriftFayliniYukla(papka.filePath("yoq.ttf")));
+    EXPECT_FALSE(shriftFayliniYukla(QStringLiteral(":/shriftlar/yoq.ttf")));
+    EXPECT_EQ(QFontDatabase::families(), oldin);
 }
 
 // A weight missing from the files would be drawn from the next face with a synthetic stroke.
