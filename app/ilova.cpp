@@ -1,6 +1,7 @@
 #include "app/ilova.h"
 
 #include "app/royxat/tester_ekrani.h"
+#include "app/theme/shriftlar.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,8 +15,10 @@ ExamIlova::ExamIlova(QWidget* ota) : QWidget(ota) {
     setWindowTitle(QStringLiteral("Zumrak Exam"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
-    // One family for the whole application; until the font files are installed Qt falls back.
-    QFont shrift(QStringLiteral("Onest"));
+    // One family for the whole application, from the files built into the program; a file that
+    // fails to load has been reported and leaves its weight to a system font.
+    shriftlarniYukla();
+    QFont shrift(shriftOilasi());
     shrift.setUnderline(false);
     shrift.setStrikeOut(false);
     QApplication::setFont(shrift);

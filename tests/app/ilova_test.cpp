@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,7 @@ TEST_F(IlovaMainTest, FaylsizHamIlovaKorinadi) {
     EXPECT_EQ(ilova->palette().color(QPalette::Window).rgba(), 0xFFF5F3FBu);
     EXPECT_EQ(ilova->palette().color(QPalette::WindowText).rgba(), 0xFF1B1530u);
     EXPECT_EQ(QApplication::font().family(), "Onest");
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), "Onest") << "the built-in files are loaded";
     EXPECT_NE(ilova->findChild<TesterEkrani*>(), nullptr);
     auto ombor = std::dynamic_pointer_cast<FaylOmbor>(reyestr->oqi(korinishOmborProvider));
     ASSERT_TRUE(ombor) << "view preferences are kept in the support folder";
