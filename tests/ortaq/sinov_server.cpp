@@ -15,11 +15,25 @@
 
 #include <stdexcept>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace zumrak::sinov {
+
+bool SinovServer::tlsServerBor() {
+#ifdef Q_OS_WIN
+    // Wine's ntdll names itself; Windows' does not.
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
+#else
+    return true;
+#endif
+}
 
 namespace {
 
-// Keys and certificates made at test time with the openssl command, once per process.
+// Keys and certificates made at test time, once per process.
 struct TlsMateriallar {
     QSslCertificate ca;
     QSslCertificate server;
@@ -28,14 +42,14 @@ struct TlsMateriallar {
     QSslKey begonaKaliti;
 };
 
-void opensslYurgiz(const QString& papka, const QStringList& argumentlar) {
+// Runs tests/ortaq/tls_sertifikatlar into `papka`.
+void sertifikatlarniYasa(const QString& papka) {
     QProcess p;
-    p.setWorkingDirectory(papka);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("openssl"), argumentlar);
+    p.start(QStringLiteral("sh"),
+            {QStringLiteral(ZUMRAK_SINOV_ORTAQ "/tls_sertifikatlar"), papka});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("openssl " + argumentlar.join(u' ').toStdString() + ": " +
-                                 p.readAll().toStdString());
+        throw std::runtime_error("tls_sertifikatlar: " + p.readAll().toStdString());
 }
 
 QByteArray faylniOqi(const QString& yol) {
@@ -48,31 +62,10 @@ const TlsMateriallar& materiallar() {
     static const TlsMateriallar m = [] {
         QTemporaryDir papka;
         if (!papka.isValid()) throw std::runtime_error("vaqtinchalik papka ochilmadi");
-        const QString d = papka.path();
-        const QStringList ec = {QStringLiteral("-newkey"), QStringLiteral("ec"),
-                                QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                                QStringLiteral("-nodes")};
-        opensslYurgiz(d, QStringList{"req", "-x509"} + ec +
-                             QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-days", "2", "-subj",
-                                         "/CN=Zumrak sinov CA", "-addext",
-                                         "basicConstraints=critical,CA:TRUE", "-addext",
-                                         "keyUsage=critical,keyCertSign,cRLSign"});
-        opensslYurgiz(d, QStringList{"req"} + ec +
-                             QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj",
-                                         "/CN=127.0.0.1"});
-        QFile kengaytma(d + QStringLiteral("/server.ext"));
-        if (!kengaytma.open(QIODevice::WriteOnly)) throw std::runtime_error("server.ext");
-        kengaytma.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
-                        "keyUsage=critical,digitalSignature,keyEncipherment\n"
-                        "extendedKeyUsage=serverAuth\n");
-        kengaytma.close();
-        opensslYurgiz(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key",
-                          "-CAcreateserial", "-out", "server.crt", "-days", "2", "-extfile",
-                          "server.ext"});
-        opensslYurgiz(d, QStringList{"req", "-x509"} + ec +
-                             QStringList{"-keyout", "begona.key", "-out", "begona.crt", "-days", "2",
-                                         "-subj", "/CN=127.0.0.1", "-addext",
-                                         "subjectAltName=IP:127.0.0.1,DNS:localhost"});
+        // Made in advance where the tests cannot run openssl (Windows under Wine).
+        const QString tayyor = qEnvironmentVariable("ZUMRAK_SINOV_TLS");
+        const QString d = tayyor.isEmpty() ? papka.path() : tayyor;
+        if (tayyor.isEmpty()) sertifikatlarniYasa(d);
         TlsMateriallar t;
         t.ca = QSslCertificate(faylniOqi(d + "/ca.crt"));
         t.server = QSslCertificate(faylniOqi(d + "/server.crt"));

@@ -64,6 +64,11 @@ public:
     enum class Rejim { http, tls, tlsIshonchsiz, tlsJim };
 
     explicit SinovServer(Rejim rejim = Rejim::http, QObject* ota = nullptr);
+
+    // Whether this system can serve the TLS modes that complete a handshake. Wine's Schannel
+    // (GnuTLS underneath) cannot act as a TLS server with an imported key; tests that need one
+    // skip there and run on Linux.
+    static bool tlsServerBor();
     ~SinovServer() override;
 
     // "http(s)://127.0.0.1:<port>" followed by the path.

@@ -152,6 +152,7 @@ TEST(HttpMijoz, KeepsOneConnectionForItsLife) {
 }
 
 TEST(HttpMijoz, TrustsOnlyVerifiedCertificates) {
+    if (!SinovServer::tlsServerBor()) GTEST_SKIP() << "no TLS server on this system";
     SinovServer server(SinovServer::Rejim::tls);
     server.standart(SinovJavob::json(200, QJsonObject{{"tls", true}}));
     HttpMijoz mijoz(server.asos(), tez);
@@ -229,6 +230,9 @@ TEST(HttpMijoz, ClassifiesEveryFailureByPhase) {
     for (const Nosozlik1& h : nosozliklar) {
         for (const TanaBosqichi tb : {TanaBosqichi::birga, TanaBosqichi::alohida}) {
             SCOPED_TRACE(std::string(h.nom) + (tb == TanaBosqichi::alohida ? " [alohida]" : ""));
+            if (!SinovServer::tlsServerBor() &&
+                (h.rejim == SinovServer::Rejim::tls || h.rejim == SinovServer::Rejim::tlsIshonchsiz))
+                continue;
             std::optional<SinovServer> server;
             QUrl asos = QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(sinov::boshPort()));
             if (h.javob) {

@@ -24,13 +24,18 @@ TEST(Soat, MatnToshkentVaqtida) {
     EXPECT_EQ(Soat::matn(utc(23, 59, 59)), QStringLiteral("04:59"));
     // The same moment written in other zones.
     EXPECT_EQ(Soat::matn(utc(11, 59, 59, 500).toOffsetFromUtc(-7 * 3600)), QStringLiteral("16:59"));
-    EXPECT_EQ(Soat::matn(utc(11, 59, 59, 500).toTimeZone(QTimeZone("Asia/Kolkata"))),
-              QStringLiteral("16:59"));
+    // A named zone where the system knows it (Wine's registry may not), else its fixed offset.
+    QTimeZone kolkata("Asia/Kolkata");
+    if (!kolkata.isValid()) kolkata = QTimeZone(5 * 3600 + 1800);
+    EXPECT_EQ(Soat::matn(utc(11, 59, 59, 500).toTimeZone(kolkata)), QStringLiteral("16:59"));
     EXPECT_EQ(Soat::matn(QDateTime()), QStringLiteral("--:--"));
 }
 
 // Hazard: a PC set to another zone (or to one with daylight saving) must show Tashkent time.
 TEST(Soat, MashinaZonasiTasirQilmaydi) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the C runtime on Windows takes no IANA zone names from TZ";
+#endif
     const QByteArray eski = qgetenv("TZ");
     const struct {
         const char* zona;
