@@ -45,7 +45,8 @@ QJsonValue jsonga(const kanal::Qiymat& q) {
 class Hisobot {
 public:
     explicit Hisobot(const QString& yol) : _f(yol) {
-        _f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        // Plain \n on every system, so scripts read it alike.
+        _f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     }
     void yoz(const QString& qator) {
         if (!_f.isOpen()) return;
