@@ -83,6 +83,7 @@ int hostMain(int argc, char** argv) {
     if (!yagona) return 0;
     platforma->comniOch();
 
+    platforma->uiOldidan();
     QApplication ilova(argc, argv);
     nomlarniBer();
 

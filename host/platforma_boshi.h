@@ -9,7 +9,7 @@ namespace zumrak::host {
 class HostOynasi;
 
 // The platform's own steps of the process start, taken by `hostMain` in this order: console,
-// arguments, (single instance), COM, (UI toolkit, window), window ready. Destroying it undoes
+// arguments, (single instance), COM, before the UI toolkit, (UI toolkit, window), window ready. Destroying it undoes
 // what it opened.
 class PlatformaBoshi {
 public:
@@ -20,6 +20,8 @@ public:
     virtual QStringList argumentlar(int argc, char** argv) const;
     // The native services' apartment, on the UI thread.
     virtual void comniOch() {}
+    // Just before the UI toolkit starts: its platform options.
+    virtual void uiOldidan() {}
     // The window exists (native handle made) and is not shown yet.
     virtual void oynaYaratildi(HostOynasi&) {}
 };

@@ -1,11 +1,13 @@
 #include "host/tekshiruv.h"
 
+#include "app/theme/shriftlar.h"
 #include "host/host_oynasi.h"
 #include "kanal/qiymat.h"
 #include "kanal/usul_kanali.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QRawFont>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,6 +81,17 @@ void tekshiruvniBoshla(const QString& fayl, kanal::Uch& ilovaUchi, HostOynasi& o
     hisobot->yoz(QStringLiteral("oyna %1 %2 %3 %4 %5")
                      .arg(qRound(p.x() * dpr)).arg(qRound(p.y() * dpr))
                      .arg(qRound(g.width() * dpr)).arg(qRound(g.height() * dpr)).arg(dpr));
+
+    // What the text is really drawn in, weight by weight: the face the system gave for the family.
+    QString shrift = QStringLiteral("shrift");
+    for (const QFont::Weight v : shriftVaznlari) {
+        QFont f(shriftOilasi());
+        f.setWeight(v);
+        // The face's own names, read from the font data the system chose (not what was asked).
+        const QRawFont r = QRawFont::fromFont(f);
+        shrift += QStringLiteral(" %1=%2/%3").arg(static_cast<int>(v)).arg(r.familyName(), r.styleName());
+    }
+    hisobot->yoz(shrift);
 
     static constexpr std::array<const char*, 3> kanallar = {
         "uz.zumrak/exam/ovoz", "uz.zumrak/exam/nutq", "uz.zumrak/exam/qulf"};

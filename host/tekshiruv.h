@@ -19,6 +19,7 @@ class HostOynasi;
 //   kadr <ms from start to the first frame>
 //   oyna <x> <y> <width> <height> <device pixel ratio>   (physical pixels: the frame's
 //        origin, the client area's size)
+//   shrift <weight>=<family>/<style> ...   (the face each text weight is drawn in)
 //   <channel> natija <value as JSON> | xato <code> <message> | yoq
 //   tayyor
 // The station keeps running; the file only tells what a support person would look at.

@@ -26,6 +26,13 @@ public:
         return natija;
     }
     void comniOch() override { _com = SUCCEEDED(zumrak::host::comniOch()); }
+    void uiOldidan() override {
+        // Text through FreeType, as on Linux: GDI knows a static family only by its per-weight
+        // legacy names ("Onest Medium", ...) and gives the wrong face for most weights; FreeType
+        // also keeps glyph metrics the same on both systems. An explicit choice is kept.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+    }
     void oynaYaratildi(HostOynasi& oyna) override {
         _oyna = reinterpret_cast<HWND>(oyna.winId());
         applyTitleBarTheme(_oyna);

@@ -2,7 +2,8 @@
 # PulseAudio null sink and source, and a fresh-enough Wine prefix. Output of Wine programs goes to
 # files, never into a pipe, while a wineserver runs.
 #
-#   wine_hazirla NAME DIR   -> 0 and exports wine, wineserver, WINEPREFIX, DISPLAY, ...;
+#   wine_hazirla NAME DIR [WxH]  (the X screen, 1280x1024 by default)
+#                           -> 0 and exports wine, wineserver, WINEPREFIX, DISPLAY, ...;
 #                              1 (after saying why) where Wine cannot run here
 #   winyol PATH             -> the Windows form of a Linux path (Z:\...)
 # Everything started is stopped when the calling script exits.
@@ -10,7 +11,7 @@
 winyol() { local p; p=$(readlink -f "$1"); echo "Z:${p//\//\\}"; }
 
 wine_hazirla() {
-  local nom=$1 w=$2
+  local nom=$1 w=$2 ekran=${3:-1280x1024}
   wine=""
   if [ -x /usr/lib/wine/wine64 ]; then wine=/usr/lib/wine/wine64
   elif command -v wine64 >/dev/null; then wine=$(command -v wine64)
@@ -31,7 +32,7 @@ wine_hazirla() {
 
   rm -f "$w/displey"
   exec 3> "$w/displey"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$w/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${ekran}x24" -nolisten tcp > "$w/xvfb.log" 2>&1 &
   wine_pidlar+=($!)
   exec 3>&-
   for _ in $(seq 50); do [ -s "$w/displey" ] && break; sleep 0.1; done

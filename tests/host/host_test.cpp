@@ -1,3 +1,4 @@
+#include "app/theme/shriftlar.h"
 #include "host/host_main.h"
 #include "host/host_oynasi.h"
 #include "host/tekshiruv.h"
@@ -61,6 +62,7 @@ TEST(Tekshiruv, HarXizmatningJavobiVaOxiridaTayyor) {
     qulf.setMethodHandler([](const kanal::UsulChaqiruvi&, kanal::UsulJavobi j) {
         j.xato("qulf_xato", std::string("sinov"));
     });
+    ASSERT_TRUE(shriftlarniYukla());
     QTemporaryDir papka;
     const QString fayl = papka.filePath("tekshiruv.txt");
     HostOynasi oyna;
@@ -73,9 +75,11 @@ TEST(Tekshiruv, HarXizmatningJavobiVaOxiridaTayyor) {
         if (f.open(QIODevice::ReadOnly))
             qatorlar = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
-    ASSERT_EQ(qatorlar.size(), 6) << qatorlar.join(" | ").toStdString();
+    ASSERT_EQ(qatorlar.size(), 7) << qatorlar.join(" | ").toStdString();
     EXPECT_TRUE(qatorlar[0].startsWith("kadr "));
     EXPECT_EQ(qatorlar[1], "oyna 10 10 1280 720 1");
+    EXPECT_EQ(qatorlar[2], "shrift 400=Onest/Regular 500=Onest/Medium 600=Onest/SemiBold "
+                           "700=Onest/Bold 800=Onest/ExtraBold");
     EXPECT_TRUE(qatorlar.contains(R"(uz.zumrak/exam/ovoz natija {"ovozlar":0,"til":"en-US"})"));
     EXPECT_TRUE(qatorlar.contains("uz.zumrak/exam/qulf xato qulf_xato sinov"));
     EXPECT_TRUE(qatorlar.filter("uz.zumrak/exam/nutq yoq").size() == 1) << "no handler is its own line";
