@@ -5,6 +5,9 @@
 #include "ortaq/kutib_ol.h"
 #include "ortaq/sinov_server.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -145,8 +148,13 @@ TEST(HttpMijoz, KeepsOneConnectionForItsLife) {
     SinovServer server;
     server.standart(SinovJavob::json(200, QJsonObject{}));
     HttpMijoz mijoz(server.asos(), tez);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         sinov::kutibOl(mijoz.yubor(getSorovi(QStringLiteral("/exams/waiting")), std::nullopt));
+        // Qt frees the connection a few event-loop turns after the reply finishes; a request made
+        // in the very same turn may open a second one (seen under Wine): Qt's scheduling, not the
+        // client's; reuse is what is checked here.
+        for (QDeadlineTimer d(50); !d.hasExpired();) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
     ASSERT_EQ(server.sorovlar().size(), 3);
     EXPECT_EQ(server.ulanishlar(), 1);
 }
