@@ -28,6 +28,8 @@ bool openDebugConsole(const std::function<void()>& qaytaUla) {
 
 HRESULT comniOch() { return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
+void comniYop() { CoUninitialize(); }
+
 std::vector<std::string> collectArguments() {
     std::vector<std::string> natija;
     int soni = 0;

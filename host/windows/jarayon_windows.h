@@ -17,8 +17,10 @@ void konsolniUla(const std::function<void()>& qaytaUla);
 // A console of our own with stdout and stderr on it; false when none could be had.
 bool openDebugConsole(const std::function<void()>& qaytaUla);
 
-// COM as a single-threaded apartment on the calling (UI) thread.
+// COM as a single-threaded apartment on the calling (UI) thread; `comniYop` closes what a
+// successful `comniOch` opened.
 HRESULT comniOch();
+void comniYop();
 
 // The command line's arguments in order, without the program path, each as UTF-8 (an argument
 // that cannot be converted is passed as an empty text).

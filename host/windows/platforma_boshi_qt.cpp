@@ -15,7 +15,7 @@ public:
     ~WindowsBoshi() override {
         if (_oyna != nullptr && QCoreApplication::instance() != nullptr)
             QCoreApplication::instance()->removeNativeEventFilter(this);
-        if (_com) CoUninitialize();
+        if (_com) comniYop();
     }
     // Qt logs through the C streams, which follow the console once they are reopened.
     void konsolniUla() override { zumrak::host::konsolniUla({}); }
