@@ -171,6 +171,24 @@ TEST(HttpMijoz, TrustsOnlyVerifiedCertificates) {
     EXPECT_EQ(server.sorovlar().first().sarlavha("authorization"), "Bearer t");
 }
 
+// The system's TLS client against a TLS server outside this process, for systems whose test server
+// cannot serve TLS (Wine's Schannel): scripts/windows starts `openssl s_server` with a certificate
+// nobody signed and names it here. The handshake must happen and end refused. (Wine's Schannel also
+// ignores certificate authorities an application adds, so the trusted case runs only on Linux.)
+TEST(HttpMijoz, RefusesAnUnsignedCertificateOfAnOutsideServer) {
+    const QString begona = qEnvironmentVariable("ZUMRAK_SINOV_TLS_BEGONA");
+    if (begona.isEmpty()) GTEST_SKIP() << "no outside TLS server named";
+    SinovServer::caniOrnat();
+    HttpMijoz mijoz(QUrl(begona + QStringLiteral("/api")), tez);
+    try {
+        const HttpJavob j = sinov::kutibOl(mijoz.yubor(getSorovi(QStringLiteral("/x")), QStringLiteral("t")));
+        ADD_FAILURE() << "an unsigned certificate was trusted: " << j.holat;
+    } catch (const AloqaXatosi& e) {
+        EXPECT_EQ(e.turi, AloqaXatoTuri::oflayn) << e.matn().toStdString();
+        EXPECT_NE(e.xabar, QStringLiteral("ulanish vaqti tugadi")) << "refused, not timed out";
+    }
+}
+
 // Each phase of an exchange against each way it can break.
 struct Nosozlik1 {
     const char* nom;
