@@ -36,13 +36,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Xizmat> nutqXizmatiniUla(kanal::Uch& hostUchi) {
-    struct Egasi final : Xizmat {
-        explicit Egasi(kanal::Uch& u) : xizmat(u, dvigatel, taymer) {}
-        SphinxDvigateli dvigatel;
-        QtXizmatTaymeri taymer;
-        NutqXizmati xizmat;
-    };
-    return std::make_unique<Egasi>(hostUchi);
+    return std::make_unique<QismliXizmat<NutqXizmati, SphinxDvigateli, QtXizmatTaymeri>>(hostUchi);
 }
 
 }  // namespace zumrak::host

@@ -78,12 +78,7 @@ IjroNatijasi LinuxOvozDvigateli::ijro(const std::string& yol, std::uint64_t chip
 }
 
 std::unique_ptr<Xizmat> ovozXizmatiniUla(kanal::Uch& hostUchi) {
-    struct Egasi final : Xizmat {
-        explicit Egasi(kanal::Uch& u) : xizmat(u, dvigatel) {}
-        LinuxOvozDvigateli dvigatel;
-        OvozXizmati xizmat;
-    };
-    return std::make_unique<Egasi>(hostUchi);
+    return std::make_unique<QismliXizmat<OvozXizmati, LinuxOvozDvigateli>>(hostUchi);
 }
 
 }  // namespace zumrak::host

@@ -230,14 +230,7 @@ bool SapiNutqDvigateli::ochirilganmi() { return microphoneMuted(); }
 bool SapiNutqDvigateli::yoqibKor() { return unmuteMicrophone(); }
 
 std::unique_ptr<Xizmat> windowsNutqXizmati(kanal::Uch& hostUchi) {
-    struct Egasi final : Xizmat {
-        explicit Egasi(kanal::Uch& u) : xizmat(u, dvigatel, pompa) {}
-        // Declared before the service, so the service goes first and the COM objects after it.
-        SapiNutqDvigateli dvigatel;
-        NutqPompasi pompa;
-        NutqXizmati xizmat;
-    };
-    return std::make_unique<Egasi>(hostUchi);
+    return std::make_unique<QismliXizmat<NutqXizmati, SapiNutqDvigateli, NutqPompasi>>(hostUchi);
 }
 
 }  // namespace zumrak::host

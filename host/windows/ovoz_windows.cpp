@@ -167,12 +167,7 @@ LRESULT CALLBACK SapiOvozDvigateli::_protsedura(HWND h, UINT xabar, WPARAM wp, L
 }
 
 std::unique_ptr<Xizmat> windowsOvozXizmati(kanal::Uch& hostUchi) {
-    struct Egasi final : Xizmat {
-        explicit Egasi(kanal::Uch& u) : xizmat(u, dvigatel) {}
-        SapiOvozDvigateli dvigatel;
-        OvozXizmati xizmat;
-    };
-    return std::make_unique<Egasi>(hostUchi);
+    return std::make_unique<QismliXizmat<OvozXizmati, SapiOvozDvigateli>>(hostUchi);
 }
 
 }  // namespace zumrak::host
