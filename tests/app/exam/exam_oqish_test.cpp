@@ -4,6 +4,7 @@
 #include "app/exam/exam_rad.h"
 #include "app/exam/exam_urinishi.h"
 #include "app/exam/javob_natijasi.h"
+#include "ortaq/shakl_xatosi_matni.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,14 +53,7 @@ QJsonObject ozgartir(QJsonObject o, const QString& k, const QJsonValue& v, bool 
     return o;
 }
 
-std::string xatosi(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ShaklXatosi& e) {
-        return e.xabar.toStdString();
-    }
-    return "(xatosiz)";
-}
+using sinov::xatosi;
 
 QDateTime utc(const char* m) { return QDateTime::fromString(QString::fromUtf8(m), Qt::ISODateWithMs); }
 

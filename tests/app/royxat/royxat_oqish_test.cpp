@@ -2,6 +2,7 @@
 // texts, and that no shape of input gets past the readers other than as a format error.
 #include "app/core/json_oquvchi.h"
 #include "app/royxat/royxat_sahifasi.h"
+#include "ortaq/shakl_xatosi_matni.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -60,14 +61,7 @@ QJsonObject ozgartir(QJsonObject o, QStringList yol, const QJsonValue& qiymat, b
     return o;
 }
 
-std::string xatosi(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const ShaklXatosi& e) {
-        return e.xabar.toStdString();
-    }
-    return "(xatosiz)";
-}
+using sinov::xatosi;
 
 TEST(RoyxatEnumlari, WireValuesLabelsAndPictures) {
     const std::pair<Filtr, std::pair<const char*, const char*>> filtrlar[] = {
