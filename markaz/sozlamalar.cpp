@@ -94,6 +94,11 @@ MarkazSozlamalari sozlamalarniOqi(const QStringList& args) {
     if (s.yordam) return s;
     if (!portBor) s.port = 3000;
     if (s.baza.isEmpty()) throw ArgumentXatosi("--db FILE kerak (SQLite baza fayli)");
+    // The test routes move the clock and tell answers: never reachable from another machine.
+    if (s.sinov && !s.manzil.isLoopback())
+        throw ArgumentXatosi(QStringLiteral("--sinov faqat loopback manzilda (127.0.0.1 yoki ::1) ishlaydi, berilgan: %1")
+                                 .arg(s.manzil.toString())
+                                 .toStdString());
     if (s.ovozKeshi.isEmpty()) s.ovozKeshi = s.baza + QStringLiteral("-ovoz");
     return s;
 }
