@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -155,12 +156,49 @@ bool kut(const std::function<bool()>& tayyor, int ms) {
     return tayyor();
 }
 
+double ipCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Times every event the UI thread handles (channel work, timers, sockets): how long one holds
+// the event loop, however busy the machine is otherwise.
+class OlchovchiIlova final : public QCoreApplication {
+public:
+    using QCoreApplication::QCoreApplication;
+    bool notify(QObject* kimga, QEvent* e) override {
+        if (QThread::currentThread() != thread() || _ichida++ > 0) {
+            const bool r = QCoreApplication::notify(kimga, e);
+            if (QThread::currentThread() == thread()) --_ichida;
+            return r;
+        }
+        const auto boshi = std::chrono::steady_clock::now();
+        const double cpuBoshi = ipCpuMs();
+        const bool r = QCoreApplication::notify(kimga, e);
+        eng = std::max(eng, std::chrono::steady_clock::now() - boshi);
+        engCpuMs = std::max(engCpuMs, ipCpuMs() - cpuBoshi);
+        --_ichida;
+        return r;
+    }
+    // Wall time counts a wait for a core on a busy machine; the thread's CPU time does not, but
+    // misses a blocking wait. A short event is short by both.
+    std::chrono::steady_clock::duration eng{};
+    double engCpuMs = 0;
+
+private:
+    int _ichida = 0;
+};
+
 // The longest the UI thread's event loop is held while the voice and speech services serve one
 // question: a long prompt synthesized and stopped, the recognizer asked, one listening period on
-// a WAV microphone and one on the sound server's source (which also rebuilds the decoder). A
-// 1 ms timer on the UI thread notes the largest gap between its ticks; that gap is the
-// iteration's time. Arg 0: the services on the UI thread; arg 1: each on its own thread.
+// a WAV microphone and one on the sound server's source (which also rebuilds the decoder). The
+// iteration's time is the longest single event handled on the UI thread ("eng_uzun_cpu_ms": the
+// most CPU time one took); "tanaffus_ms" is the
+// largest gap between the ticks of a 1 ms timer there, which also counts waiting for a core.
+// Arg 0: the services on the UI thread; arg 1: each on its own thread.
 void BM_UIIpiEngUzunTutilishi(benchmark::State& s) {
+    auto* ilova = static_cast<OlchovchiIlova*>(QCoreApplication::instance());
     const bool ipda = s.range(0) == 1;
     const std::string wav = papka + "/salom.wav";
     if (std::system(("espeak-ng -v en-us -s 150 -w '" + wav + "' 'good morning'").c_str()) != 0)
@@ -198,17 +236,21 @@ void BM_UIIpiEngUzunTutilishi(benchmark::State& s) {
         "answer, and you may listen to the phrase once more before you speak.";
 
     QElapsedTimer soat;
-    qint64 oldingi = 0, eng = 0, engJami = 0;
+    qint64 oldingi = 0, tanaffus = 0;
     QTimer tik;
     tik.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tik, &QTimer::timeout, [&] {
         const qint64 h = soat.nsecsElapsed();
-        eng = std::max(eng, h - oldingi);
+        tanaffus = std::max(tanaffus, h - oldingi);
         oldingi = h;
     });
+    std::chrono::steady_clock::duration eng{};
+    double engCpu = 0;
     for (auto _ : s) {
+        ilova->eng = {};
+        ilova->engCpuMs = 0;
         soat.start();
-        oldingi = eng = 0;
+        oldingi = 0;
         tik.start(1);
         chaqir(ov, "oqi", kanal::Qiymat::map({{"id", 1}, {"matn", matn}, {"til", "en-US"}}));
         chaqir(ov, "toxtat", {});
@@ -218,10 +260,13 @@ void BM_UIIpiEngUzunTutilishi(benchmark::State& s) {
         qunsetenv("ZUMRAK_MIKROFON_WAV");
         tingla(500);
         tik.stop();
-        s.SetIterationTime(static_cast<double>(eng) / 1e9);
-        engJami = std::max(engJami, eng);
+        s.SetIterationTime(std::chrono::duration<double>(ilova->eng).count());
+        eng = std::max(eng, ilova->eng);
+        engCpu = std::max(engCpu, ilova->engCpuMs);
     }
-    s.counters["eng_uzun_ms"] = static_cast<double>(engJami) / 1e6;
+    s.counters["eng_uzun_ms"] = std::chrono::duration<double, std::milli>(eng).count();
+    s.counters["eng_uzun_cpu_ms"] = engCpu;
+    s.counters["tanaffus_ms"] = static_cast<double>(tanaffus) / 1e6;
 }
 BENCHMARK(BM_UIIpiEngUzunTutilishi)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)
     ->Unit(benchmark::kMillisecond);
@@ -230,9 +275,13 @@ BENCHMARK(BM_UIIpiEngUzunTutilishi)->Arg(0)->Arg(1)->UseManualTime()->Iterations
 }  // namespace zumrak::host
 
 int main(int argc, char** argv) {
-    QCoreApplication ilova(argc, argv);
+    zumrak::host::OlchovchiIlova ilova(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    for (QProcess* p : ilova.findChildren<QProcess*>()) {
+        p->kill();
+        p->waitForFinished(3000);
+    }
     return 0;
 }
