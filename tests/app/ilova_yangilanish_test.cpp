@@ -1,6 +1,7 @@
 // Startup and the updater: an update staged by an earlier run goes in before anything else is
 // built, and the update server never follows the station file.
 #include "app/core/fayl.h"
+#include "app/core/http_mijoz.h"
 #include "app/core/reyestr.h"
 #include "app/core/stansiya.h"
 #include "app/ilova.h"

@@ -42,7 +42,9 @@ TEST(HaqiqiyOrnatish, ACopiedStationUpdatesItselfFromTheDemoCentre) {
     // The next release, slimmed for the download, published with the centre's own command.
     int kod = 0;
     yurgiz(QStringLiteral("strip"), {QStringLiteral("-o"), reliz + "/zumrak_exam", QStringLiteral(ZUMRAK_YANGI_STANSIYA)}, &kod);
-    if (kod != 0) ASSERT_TRUE(QFile::copy(QStringLiteral(ZUMRAK_YANGI_STANSIYA), reliz + "/zumrak_exam"));
+    if (kod != 0) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZUMRAK_YANGI_STANSIYA), reliz + "/zumrak_exam"));
+    }
     ASSERT_TRUE(sinov::faylgaYoz(reliz + "/yangi.txt", ZUMRAK_YANGI_VERSIYA));
     const QString chop = yurgiz(QStringLiteral("bash"), {QStringLiteral(ZUMRAK_CHOP_ETISH), reliz, yangilanishlar}, &kod);
     ASSERT_EQ(kod, 0) << chop.toStdString();

@@ -2,6 +2,7 @@
 // verify, stage, and install once the lock is off — on virtual time, with the install step's
 // script written but not run (the real install has its own test).
 #include "app/core/fayl.h"
+#include "app/core/http_mijoz.h"
 #include "app/platforma/exam_qulfi.h"
 #include "app/platforma/exam_yangilanish.h"
 #include "app/platforma/posix_yangilanish_tizimi.h"
