@@ -98,7 +98,8 @@ QCoro::Task<> PosixYangilanishTizimi::zipOch(QString zipYoli, QString papka) {
     QByteArray bufer(64 * 1024, Qt::Uninitialized);
     for (zip_int64_t i = 0; i < soni; ++i) {
         const ZipYozuvi& y = yozuvlar[std::size_t(i)];
-        const QString yol = maqsad.filePath(y.nom);
+        // Some Windows tools separate folders with a backslash; it separates them here too.
+        const QString yol = maqsad.filePath(QString(y.nom).replace(u'\\', u'/'));
         if (y.tur == ZipYozuvi::Tur::papka) {
             if (!QDir().mkpath(yol)) ochilmadi(yol + ": papka yaratilmadi");
             continue;

@@ -57,11 +57,13 @@ TEST_F(PosixYangilanishTizimiTest, UnpacksFoldersContentAndTheExecutableBitOverw
                                         {"data/", "", 040755},
                                         {"data/a.txt", "yangi", 0100644},
                                         {"ichki/chuqur/b.bin", QByteArray(200000, 'b'), 0100600},
-                                        {"dos.txt", "d", 0, 0}}),
+                                        {"dos.txt", "d", 0, 0},
+                                        {"win\\c.txt", "w", 0, 0}}),
                                 maqsad));
     EXPECT_EQ(fayldanOqi(maqsad + "/data/a.txt"), "yangi");
     EXPECT_EQ(fayldanOqi(maqsad + "/ichki/chuqur/b.bin"), QByteArray(200000, 'b'));
     EXPECT_EQ(fayldanOqi(maqsad + "/dos.txt"), "d");
+    EXPECT_EQ(fayldanOqi(maqsad + "/win/c.txt"), "w");
     EXPECT_TRUE(QFileInfo(maqsad + "/zumrak_exam").isExecutable());
     EXPECT_FALSE(QFileInfo(maqsad + "/data/a.txt").isExecutable());
 }
