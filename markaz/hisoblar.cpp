@@ -6,17 +6,17 @@
 
 #include <QCryptographicHash>
 #include <QJsonValue>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <openssl/evp.h>
+
+#include <stdexcept>
+
 namespace zumrak::markaz {
 
 namespace {
-
-// Kept per account, so raising it later leaves the stored digests valid.
-constexpr int parolTakrori = 60000;
 
 QByteArray tasodifiy(int n) {
     QByteArray b(n, Qt::Uninitialized);
@@ -63,23 +63,35 @@ QString bearer(const QByteArray& authorization) {
 
 }  // namespace
 
-Hisoblar::Hisoblar(Ombor& ombor, const MarkazSoati& soat, int accessSoniya, int refreshSoniya)
-    : _ombor(ombor), _soat(soat), _accessSoniya(accessSoniya), _refreshSoniya(refreshSoniya) {}
+Hisoblar::Hisoblar(Ombor& ombor, const MarkazSoati& soat, int accessSoniya, int refreshSoniya, int parolTakrori)
+    : _ombor(ombor),
+      _soat(soat),
+      _accessSoniya(accessSoniya),
+      _refreshSoniya(refreshSoniya),
+      _parolTakrori(parolTakrori) {}
 
 QString Hisoblar::telefonNormal(const QString& t) {
     static const QRegularExpression ortiqcha(QStringLiteral("[\\s\\-\\.\\(\\)]"));
     return QString(t).remove(ortiqcha);
 }
 
-QByteArray Hisoblar::_parolXeshi(const QString& parol, const QByteArray& tuz, int takror) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, parol.toUtf8(), tuz, takror, 32);
+// OpenSSL's PBKDF2, several times faster than a loop over Qt's HMAC, which is what makes the
+// current iteration count affordable; the digests are the same.
+QByteArray Hisoblar::parolXeshi(const QString& parol, const QByteArray& tuz, int takror) {
+    const QByteArray p = parol.toUtf8();
+    QByteArray chiqish(32, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(p.constData(), int(p.size()), reinterpret_cast<const unsigned char*>(tuz.constData()),
+                          int(tuz.size()), takror, EVP_sha256(), int(chiqish.size()),
+                          reinterpret_cast<unsigned char*>(chiqish.data())) != 1)
+        throw std::runtime_error("PBKDF2 hisoblanmadi");
+    return chiqish;
 }
 
 void Hisoblar::yarat(const QString& telefon, const QString& ism, const QString& rol, const QString& parol) {
     const QByteArray tuz = tasodifiy(16);
     _ombor.ishla(QStringLiteral("INSERT INTO hisoblar (telefon, ism, rol, tuz, xesh, takror)"
                                 " VALUES (?, ?, ?, ?, ?, ?)"),
-                 {telefonNormal(telefon), ism, rol, tuz, _parolXeshi(parol, tuz, parolTakrori), parolTakrori});
+                 {telefonNormal(telefon), ism, rol, tuz, parolXeshi(parol, tuz, _parolTakrori), _parolTakrori});
 }
 
 QJsonObject Hisoblar::_juftBer(const Hisob& h, const QString& qurilma) {
@@ -104,7 +116,7 @@ QJsonObject Hisoblar::_juftBer(const Hisob& h, const QString& qurilma) {
     };
 }
 
-QJsonObject Hisoblar::kir(const QJsonObject& tana) {
+KirishSorovi Hisoblar::kirishniOqi(const QJsonObject& tana) {
     QStringList xatolar;
     const QString telefon = matnKalit(tana, QStringLiteral("phone"), xatolar);
     const QString parol = tana.value(QStringLiteral("password")).toString();
@@ -112,21 +124,47 @@ QJsonObject Hisoblar::kir(const QJsonObject& tana) {
         xatolar << QStringLiteral("\"password\" bo'sh bo'lmagan matn bo'lishi kerak");
     if (!xatolar.isEmpty()) throw Rad(400, QStringLiteral("NOTOGRI_SOROV"), xatolar);
 
+    KirishSorovi k;
+    k.telefon = telefonNormal(telefon.trimmed());
+    k.parol = parol;
+    k.qurilma = tana.value(QStringLiteral("deviceLabel")).toString();
     QSqlQuery q = _ombor.ishla(
         QStringLiteral("SELECT id, telefon, ism, rol, tuz, xesh, takror FROM hisoblar WHERE telefon = ?"),
-        {telefonNormal(telefon.trimmed())});
-    const bool bor = q.next();
+        {k.telefon});
+    k.bor = q.next();
     // An unknown telephone costs the same digest as a wrong password, so the reply time does not
     // tell which telephones have accounts.
-    const QByteArray tuz = bor ? q.value(4).toByteArray() : QByteArray(16, '\0');
-    const int takror = bor ? q.value(6).toInt() : parolTakrori;
-    const QByteArray xesh = _parolXeshi(parol, tuz, takror);
-    if (!bor || !tengmi(xesh, q.value(5).toByteArray()))
-        throw Rad(401, QStringLiteral("NOTOGRI_PAROL"), QStringLiteral("Telefon yoki parol noto'g'ri"));
+    k.tuz = k.bor ? q.value(4).toByteArray() : QByteArray(16, '\0');
+    k.takror = k.bor ? q.value(6).toInt() : _parolTakrori;
+    if (k.bor) {
+        k.hisob = Hisob{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+        k.xesh = q.value(5).toByteArray();
+    }
+    return k;
+}
 
-    const Hisob h{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+ParolTekshiruvi Hisoblar::parolniTekshir(const KirishSorovi& k, int joriyTakror) {
+    ParolTekshiruvi t;
+    const QByteArray xesh = parolXeshi(k.parol, k.tuz, k.takror);
+    t.togri = k.bor && tengmi(xesh, k.xesh);
+    if (t.togri && k.takror < joriyTakror) {
+        t.yangiTuz = tasodifiy(16);
+        t.yangiXesh = parolXeshi(k.parol, t.yangiTuz, joriyTakror);
+        t.yangiTakror = joriyTakror;
+    }
+    return t;
+}
+
+QJsonObject Hisoblar::kirishniYakunla(const KirishSorovi& k, const ParolTekshiruvi& p) {
+    if (!p.togri) throw Rad(401, QStringLiteral("NOTOGRI_PAROL"), QStringLiteral("Telefon yoki parol noto'g'ri"));
+
+    const Hisob& h = k.hisob;
     Tranzaksiya t(_ombor);
-    QJsonObject javob = _juftBer(h, tana.value(QStringLiteral("deviceLabel")).toString());
+    if (p.yangiTakror > 0)
+        // Only over the digest the password was checked against: a change made meanwhile wins.
+        _ombor.ishla(QStringLiteral("UPDATE hisoblar SET tuz = ?, xesh = ?, takror = ? WHERE id = ? AND xesh = ?"),
+                     {p.yangiTuz, p.yangiXesh, p.yangiTakror, h.id, k.xesh});
+    QJsonObject javob = _juftBer(h, k.qurilma);
     t.tasdiqla();
     javob.insert(QStringLiteral("user"), QJsonObject{
                                              {QStringLiteral("id"), QString::number(h.id)},

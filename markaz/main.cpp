@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                                              .arg(s.baza)
                                              .toStdString());
             MarkazSoati soat;
-            Hisoblar hisoblar(ombor, soat, s.accessSoniya, s.refreshSoniya);
+            Hisoblar hisoblar(ombor, soat, s.accessSoniya, s.refreshSoniya, s.parolTakrori);
             const DemoXulosa x = demoMarkazYoz(ombor, hisoblar, soat);
             yoz(stderr, QStringLiteral("zumrak_markaz: demo markaz yozildi: %1 o'quvchi, %2 savol, 2 stansiya\n")
                             .arg(x.oquvchilar)

@@ -8,18 +8,18 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
-#include <QSslServer>
 #include <QSslSocket>
-#include <QTcpServer>
+#include <QThread>
+#include <QUrl>
+#include <QUrlQuery>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace zumrak::markaz {
 
@@ -29,39 +29,13 @@ const QByteArray jsonTuri = QByteArrayLiteral("application/json; charset=utf-8")
 
 QByteArray jsonBayt(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
-QByteArray radTanasi(const Rad& r) {
-    return jsonBayt(QJsonObject{
-        {QStringLiteral("error"), r.error},
-        {QStringLiteral("message"), r.xabarlar.size() == 1 ? QJsonValue(r.xabarlar.first())
-                                                           : QJsonValue(QJsonArray::fromStringList(r.xabarlar))},
-        {QStringLiteral("statusCode"), r.holat},
-    });
-}
-
-QString usulNomi(QHttpServerRequest::Method m) {
-    switch (m) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("?");
-    }
-}
-
-QByteArray sarlavha(const QHttpServerRequest& s, const QByteArray& nom) {
-    for (const auto& [k, v] : s.headers())
-        if (k.compare(nom, Qt::CaseInsensitive) == 0) return v;
-    return {};
-}
+HttpJavob json(const QJsonObject& o) { return HttpJavob{200, jsonTuri, jsonBayt(o), {}, {}}; }
 
 // The request body as a JSON object; an empty body counts as {}.
-QJsonObject tana(const QHttpServerRequest& s) {
-    if (s.body().trimmed().isEmpty()) return {};
+QJsonObject tana(const HttpSorov& s) {
+    if (s.tana.trimmed().isEmpty()) return {};
     QJsonParseError x;
-    const QJsonDocument d = QJsonDocument::fromJson(s.body(), &x);
+    const QJsonDocument d = QJsonDocument::fromJson(s.tana, &x);
     if (x.error != QJsonParseError::NoError || !d.isObject())
         throw Rad(400, QStringLiteral("NOTOGRI_JSON"), QStringLiteral("So'rov tanasi JSON obyekt bo'lishi kerak"));
     return d.object();
@@ -82,22 +56,62 @@ QByteArray faylniOqi(const QString& yol, const char* nima) {
     return f.readAll();
 }
 
+// The reply to a failed request: its refusal, or an internal error (logged, never shown).
+HttpJavob xatoJavobi(const std::exception_ptr& x, const QString& usul, const QString& yol) {
+    try {
+        std::rethrow_exception(x);
+    } catch (const Rad& r) {
+        return HttpJavob{r.holat, jsonTuri, radTanasi(r), {}, r.sarlavhalar};
+    } catch (const std::exception& e) {
+        jurnal(QStringLiteral("ICHKI XATO ") + usul + u' ' + yol + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        jurnal(QStringLiteral("ICHKI XATO ") + usul + u' ' + yol);
+    }
+    return HttpJavob{500, jsonTuri,
+                     radTanasi(Rad(500, QStringLiteral("ICHKI_XATO"), QStringLiteral("Serverda ichki xato"))), {}, {}};
+}
+
+Rad serverBand() {
+    return Rad(503, QStringLiteral("SERVER_BAND"), QStringLiteral("Server band, birozdan keyin urinib ko'ring"));
+}
+
 }  // namespace
 
 MarkazServer::MarkazServer(const MarkazSozlamalari& sozlamalar, Ombor& ombor, QObject* ota)
-    : QAbstractHttpServer(ota),
+    : QObject(ota),
       _sozlamalar(sozlamalar),
       _ombor(ombor),
-      _hisoblar(ombor, _soat, sozlamalar.accessSoniya, sozlamalar.refreshSoniya),
+      _hisoblar(ombor, _soat, sozlamalar.accessSoniya, sozlamalar.refreshSoniya, sozlamalar.parolTakrori),
       _holatlar(ombor, _soat, sozlamalar.uzilishSoniya),
       _exam(ombor, _soat, _holatlar),
       _ovoz(sozlamalar.ovozKeshi),
-      _yangilanishlar(sozlamalar.yangilanishlar) {}
+      _yangilanishlar(sozlamalar.yangilanishlar),
+      _parolIshchi(*this, std::max(1, QThread::idealThreadCount() / 2), 32),
+      _ovozIshchi(*this, 2, 16) {}
+
+MarkazServer::~MarkazServer() {
+    // Connections close before the services they call into go away.
+    delete _tinglovchi;
+}
 
 quint16 MarkazServer::tingla() {
-    QTcpServer* server = nullptr;
+    HttpChegaralar ch;
+    ch.sorovMs = _sozlamalar.sorovMs;
+    ch.boshMs = _sozlamalar.boshMs;
+    auto* t = new HttpTinglovchi(
+        ch, [this](const HttpSorov& s, const JavobYoli& y) { _sorov(s, y); },
+        [](const QByteArray& usul, const QByteArray& yol, int holat) {
+            jurnal((usul.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(usul)) + u' ' +
+                   (yol.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(yol)) + u' ' + QString::number(holat) +
+                   QStringLiteral(" 0ms"));
+        },
+        this);
     if (_sozlamalar.tls()) {
-        if (!QSslSocket::supportsSsl()) throw TinglashXatosi("bu Qt TLS'ni qo'llab-quvvatlamaydi");
+        if (!QSslSocket::supportsSsl()) {
+            delete t;
+            throw TinglashXatosi("bu Qt TLS'ni qo'llab-quvvatlamaydi");
+        }
+        std::unique_ptr<HttpTinglovchi> qorovul(t);
         const QSslCertificate sertifikat(faylniOqi(_sozlamalar.tlsSertifikat, "sertifikat"), QSsl::Pem);
         if (sertifikat.isNull())
             throw TinglashXatosi(
@@ -113,88 +127,121 @@ quint16 MarkazServer::tingla() {
         c.setLocalCertificate(sertifikat);
         c.setPrivateKey(kalit);
         c.setPeerVerifyMode(QSslSocket::VerifyNone);  // stations authenticate with tokens, not certificates
-        auto* s = new QSslServer(this);
-        s->setSslConfiguration(c);
-        server = s;
-    } else {
-        server = new QTcpServer(this);
+        t->tlsBer(c);
+        qorovul.release();
     }
-    if (!server->listen(_sozlamalar.manzil, quint16(_sozlamalar.port))) {
-        const QString sabab = server->errorString();
-        delete server;
+    if (!t->listen(_sozlamalar.manzil, quint16(_sozlamalar.port))) {
+        const QString sabab = t->errorString();
+        delete t;
         throw TinglashXatosi(QStringLiteral("%1:%2 da tinglab bo'lmadi (port band bo'lishi mumkin): %3")
                                  .arg(_sozlamalar.manzil.toString())
                                  .arg(_sozlamalar.port)
                                  .arg(sabab)
                                  .toStdString());
     }
-    bind(server);
+    _tinglovchi = t;
     if (!_sozlamalar.manzil.isLoopback() && !_sozlamalar.tls())
         jurnal(QStringLiteral("OGOHLANTIRISH: shifrlanmagan HTTP tarmoqqa ochiq — parollar va tokenlar ochiq ketadi; --tls bering"));
     if (_sozlamalar.sinov) jurnal(QStringLiteral("SINOV REJIMI: soatni surish va javobni ko'rish yoqilgan"));
+    if (_sozlamalar.parolTakrori < parolTakroriStandart)
+        jurnal(QStringLiteral("OGOHLANTIRISH: --parol-takrori %1 — yangi parol xeshlari tavsiyadan (%2) kuchsiz")
+                   .arg(_sozlamalar.parolTakrori)
+                   .arg(parolTakroriStandart));
     if (!_ovoz.tayyormi()) jurnal(QStringLiteral("espeak-ng yoki lame topilmadi: /ovoz 503 qaytaradi"));
-    return server->serverPort();
+    return t->serverPort();
 }
 
-bool MarkazServer::handleRequest(const QHttpServerRequest& sorov, QTcpSocket* soket) {
+void MarkazServer::_sorov(const HttpSorov& sorov, const JavobYoli& yol) {
     QElapsedTimer vaqt;
     vaqt.start();
-    const QString usul = usulNomi(sorov.method());
-    const QString yol = sorov.url().path(QUrl::FullyEncoded);
-    Javob j;
+    const QString usul = QString::fromLatin1(sorov.usul);
+    const QString manzil = QString::fromLatin1(sorov.yol);
+    // Token replies must not be kept by any cache on the way.
+    const bool auth = manzil.startsWith(QStringLiteral("/api/auth/"));
+    auto yubor = [yol, vaqt, usul, manzil, auth](HttpJavob j) {
+        if (auth) j.sarlavhalar.append({QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store")});
+        const int holat = j.holat;
+        yol.ber(std::move(j));
+        // Built by concatenation: a path may hold "%2"-like text that arg() would substitute.
+        jurnal(usul + u' ' + manzil + u' ' + QString::number(holat) + u' ' + QString::number(vaqt.elapsed()) +
+               QStringLiteral("ms"));
+    };
+    const Keyin keyin = [yubor, usul, manzil](const std::function<HttpJavob()>& f) {
+        HttpJavob j;
+        try {
+            j = f();
+        } catch (...) {
+            j = xatoJavobi(std::current_exception(), usul, manzil);
+        }
+        yubor(std::move(j));
+    };
+
+    std::optional<HttpJavob> j;
     try {
-        if (!yol.startsWith(QStringLiteral("/api/")))
+        if (!manzil.startsWith(QStringLiteral("/api/")))
             throw Rad(404, QStringLiteral("TOPILMADI"), QStringLiteral("Manzil topilmadi"));
         QStringList qism;
-        for (const QString& q : yol.mid(5).split(u'/')) qism << QUrl::fromPercentEncoding(q.toUtf8());
-        j = _yonalt(sorov, usul, qism);
-    } catch (const Rad& r) {
-        j = Javob{r.holat, jsonTuri, radTanasi(r), {}};
-    } catch (const std::exception& x) {
-        jurnal(QStringLiteral("ICHKI XATO ") + usul + u' ' + yol + QStringLiteral(": ") + QString::fromUtf8(x.what()));
-        j = Javob{500, jsonTuri,
-                  radTanasi(Rad(500, QStringLiteral("ICHKI_XATO"), QStringLiteral("Serverda ichki xato"))), {}};
+        for (const QString& q : manzil.mid(5).split(u'/')) qism << QUrl::fromPercentEncoding(q.toUtf8());
+        j = _yonalt(sorov, usul, qism, keyin);
+    } catch (...) {
+        j = xatoJavobi(std::current_exception(), usul, manzil);
     }
-
-    QHttpServerResponder javob = makeResponder(sorov, soket);
-    const auto holat = static_cast<QHttpServerResponder::StatusCode>(j.holat);
-    if (!j.fayl.isEmpty()) {
-        auto* f = new QFile(j.fayl);
-        if (f->open(QIODevice::ReadOnly)) {
-            javob.write(f, j.turi, holat);
-        } else {
-            delete f;
-            j.holat = 500;
-            javob.write(radTanasi(Rad(500, QStringLiteral("ICHKI_XATO"), QStringLiteral("Fayl o'qilmadi"))), jsonTuri,
-                        QHttpServerResponder::StatusCode::InternalServerError);
-        }
-    } else {
-        javob.write(j.tana, j.turi, holat);
-    }
-    // Built by concatenation: a path may hold "%2"-like text that arg() would substitute.
-    jurnal(usul + u' ' + yol + u' ' + QString::number(j.holat) + u' ' + QString::number(vaqt.elapsed()) +
-           QStringLiteral("ms"));
-    return true;
+    if (j) yubor(std::move(*j));
 }
 
-void MarkazServer::missingHandler(const QHttpServerRequest& sorov, QTcpSocket* soket) {
-    makeResponder(sorov, soket)
-        .write(radTanasi(Rad(404, QStringLiteral("TOPILMADI"), QStringLiteral("Manzil topilmadi"))), jsonTuri,
-               QHttpServerResponder::StatusCode::NotFound);
-}
-
-Hisob MarkazServer::_stansiya(const QHttpServerRequest& sorov) {
-    const Hisob h = _hisoblar.tekshir(sarlavha(sorov, "authorization"));
+Hisob MarkazServer::_stansiya(const HttpSorov& sorov) {
+    const Hisob h = _hisoblar.tekshir(sorov.sarlavha("authorization"));
     if (!h.stansiyami())
         throw Rad(403, QStringLiteral("RUXSAT_YOQ"), QStringLiteral("Bu hisob exam stansiyasi emas"));
     return h;
 }
 
-MarkazServer::Javob MarkazServer::_yonalt(const QHttpServerRequest& sorov, const QString& usul,
-                                          const QStringList& qism) {
+std::optional<HttpJavob> MarkazServer::_kir(const HttpSorov& sorov, const Keyin& keyin) {
+    const KirishSorovi k = _hisoblar.kirishniOqi(tana(sorov));
+    const QString manzil = manzilKaliti(sorov.manzil);
+    const qint64 hozir = _soat.hozirMs();
+    if (const qint64 ms = _cheklov.kutishMs(k.telefon, manzil, hozir); ms > 0) {
+        const qint64 soniya = (ms + 999) / 1000;
+        Rad r(429, QStringLiteral("KOP_URINISH"),
+              QStringLiteral("Ko'p xato urinish. %1 soniyadan keyin urinib ko'ring").arg(soniya));
+        r.sarlavhalar.append({QByteArrayLiteral("Retry-After"), QByteArray::number(soniya)});
+        throw r;
+    }
+    if (_parolIshchi.toldimi()) throw serverBand();
+    _cheklov.urinish(k.telefon, manzil, hozir);
+    const int joriy = _hisoblar.parolTakrori();
+    _parolIshchi.ishla<ParolTekshiruvi>([k, joriy] { return Hisoblar::parolniTekshir(k, joriy); },
+                                        [this, k, manzil, keyin](Natija<ParolTekshiruvi> n) {
+                                            keyin([&]() -> HttpJavob {
+                                                const ParolTekshiruvi t = n.ol();
+                                                if (t.togri) _cheklov.togri(k.telefon, manzil);
+                                                return json(_hisoblar.kirishniYakunla(k, t));
+                                            });
+                                        });
+    return std::nullopt;
+}
+
+std::optional<HttpJavob> MarkazServer::_ovozBer(const HttpSorov& sorov, const Keyin& keyin) {
+    _stansiya(sorov);
+    const QJsonValue matn = tana(sorov).value(QStringLiteral("matn"));
+    if (!matn.isString()) throw Rad(400, QStringLiteral("MATN_BOSH"), QStringLiteral("\"matn\" matn bo'lishi kerak"));
+    const QString t = OvozXizmati::matnNormal(matn.toString());
+    const bool uz = OvozXizmati::ozbekchaKorinadi(t) || ozbekchaMatnmi(_ombor, t);
+    const OvozXizmati::Ish ish = _ovoz.tayyorla(t, uz ? QStringLiteral("uz") : QStringLiteral("en-us"));
+    const QByteArray mp3 = QByteArrayLiteral("audio/mpeg");
+    if (!ish.keshdan.isEmpty()) return HttpJavob{200, mp3, ish.keshdan, {}, {}};
+    if (_ovozIshchi.toldimi()) throw serverBand();
+    _ovozIshchi.ishla<QByteArray>([ish] { return OvozXizmati::sintezla(ish); },
+                                  [keyin, mp3](Natija<QByteArray> n) {
+                                      keyin([&] { return HttpJavob{200, mp3, n.ol(), {}, {}}; });
+                                  });
+    return std::nullopt;
+}
+
+std::optional<HttpJavob> MarkazServer::_yonalt(const HttpSorov& sorov, const QString& usul, const QStringList& qism,
+                                               const Keyin& keyin) {
     const bool get = usul == QStringLiteral("GET");
     const bool post = usul == QStringLiteral("POST");
-    auto json = [](const QJsonObject& o) { return Javob{200, jsonTuri, jsonBayt(o), {}}; };
     auto usulYoq = [&]() {
         return Rad(405, QStringLiteral("USUL_YOQ"), QStringLiteral("%1 bu manzilda ishlamaydi").arg(usul));
     };
@@ -205,16 +252,17 @@ MarkazServer::Javob MarkazServer::_yonalt(const QHttpServerRequest& sorov, const
     if (a == QStringLiteral("auth") && n == 2 &&
         (b == QStringLiteral("login") || b == QStringLiteral("refresh") || b == QStringLiteral("logout"))) {
         if (!post) throw usulYoq();
-        if (b == QStringLiteral("login")) return json(_hisoblar.kir(tana(sorov)));
+        if (b == QStringLiteral("login")) return _kir(sorov, keyin);
         if (b == QStringLiteral("refresh")) return json(_hisoblar.yangila(tana(sorov)));
-        return json(_hisoblar.chiq(sarlavha(sorov, "authorization"), tana(sorov)));
+        return json(_hisoblar.chiq(sorov.sarlavha("authorization"), tana(sorov)));
     }
 
     if (a == QStringLiteral("exams") && n >= 2 && !b.isEmpty()) {
         if (n == 2 && b == QStringLiteral("waiting")) {
             if (!get) throw usulYoq();
             const Hisob h = _stansiya(sorov);
-            return json(kutishRoyxati(_holatlar, sorov.query(), h.id, _exam.qoidalar().json()));
+            return json(kutishRoyxati(_holatlar, QUrlQuery(QString::fromLatin1(sorov.sorovQatori)), h.id,
+                                      _exam.qoidalar().json()));
         }
         if (n == 2 && (b == QStringLiteral("start") || b == QStringLiteral("reopen"))) {
             if (!post) throw usulYoq();
@@ -237,13 +285,7 @@ MarkazServer::Javob MarkazServer::_yonalt(const QHttpServerRequest& sorov, const
 
     if (a == QStringLiteral("ovoz") && n == 1) {
         if (!post) throw usulYoq();
-        _stansiya(sorov);
-        const QJsonValue matn = tana(sorov).value(QStringLiteral("matn"));
-        if (!matn.isString()) throw Rad(400, QStringLiteral("MATN_BOSH"), QStringLiteral("\"matn\" matn bo'lishi kerak"));
-        const QString t = OvozXizmati::matnNormal(matn.toString());
-        const bool uz = OvozXizmati::ozbekchaKorinadi(t) || ozbekchaMatnmi(_ombor, t);
-        return Javob{200, QByteArrayLiteral("audio/mpeg"),
-                     _ovoz.mp3(t, uz ? QStringLiteral("uz") : QStringLiteral("en-us")), {}};
+        return _ovozBer(sorov, keyin);
     }
 
     // Updates are public: the station's updater sends no token.
@@ -259,7 +301,10 @@ MarkazServer::Javob MarkazServer::_yonalt(const QHttpServerRequest& sorov, const
             if (!get) throw usulYoq();
             const std::optional<QString> f = _yangilanishlar.fayl(qism.value(3));
             if (!f) throw Rad(404, QStringLiteral("FAYL_YOQ"), QStringLiteral("Bunday fayl chop etilmagan"));
-            return Javob{200, QByteArrayLiteral("application/zip"), {}, *f};
+            auto fayl = std::make_shared<QFile>(*f);
+            if (!fayl->open(QIODevice::ReadOnly))
+                throw Rad(500, QStringLiteral("ICHKI_XATO"), QStringLiteral("Fayl o'qilmadi"));
+            return HttpJavob{200, QByteArrayLiteral("application/zip"), {}, fayl, {}};
         }
     }
 

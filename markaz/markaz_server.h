@@ -2,17 +2,21 @@
 
 #include "markaz/exam_xizmati.h"
 #include "markaz/hisoblar.h"
+#include "markaz/http_tinglovchi.h"
+#include "markaz/ishchi.h"
+#include "markaz/kirish_cheklovi.h"
 #include "markaz/markaz_soati.h"
 #include "markaz/oquvchi_holati.h"
 #include "markaz/ovoz_xizmati.h"
 #include "markaz/sozlamalar.h"
 #include "markaz/yangilanishlar.h"
 
-#include <QAbstractHttpServer>
-#include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace zumrak::markaz {
@@ -27,27 +31,26 @@ public:
 
 // Routes every request under "/api" to the services, turns refusals into JSON replies and logs
 // one line per request: time, method, path (no query, no body, no headers), status, duration.
-class MarkazServer : public QAbstractHttpServer {
+// Everything runs on one thread except password digests and speech synthesis, which go to
+// workers, so a slow sign-in or a long text never holds another station's answer.
+class MarkazServer : public QObject {
 public:
     MarkazServer(const MarkazSozlamalari& sozlamalar, Ombor& ombor, QObject* ota = nullptr);
+    ~MarkazServer() override;
 
     // Listens on the configured address and port; returns the port. Throws TinglashXatosi.
     quint16 tingla();
 
-protected:
-    bool handleRequest(const QHttpServerRequest& sorov, QTcpSocket* soket) override;
-    void missingHandler(const QHttpServerRequest& sorov, QTcpSocket* soket) override;
-
 private:
-    struct Javob {
-        int holat = 200;
-        QByteArray turi;
-        QByteArray tana;
-        QString fayl;  // streamed from disk instead of `tana`
-    };
+    // A reply now, or none when the route answers later through the given function.
+    using Keyin = std::function<void(std::function<HttpJavob()>)>;
 
-    Javob _yonalt(const QHttpServerRequest& sorov, const QString& usul, const QStringList& qism);
-    Hisob _stansiya(const QHttpServerRequest& sorov);
+    void _sorov(const HttpSorov& sorov, const JavobYoli& yol);
+    std::optional<HttpJavob> _yonalt(const HttpSorov& sorov, const QString& usul, const QStringList& qism,
+                                     const Keyin& keyin);
+    std::optional<HttpJavob> _kir(const HttpSorov& sorov, const Keyin& keyin);
+    std::optional<HttpJavob> _ovozBer(const HttpSorov& sorov, const Keyin& keyin);
+    Hisob _stansiya(const HttpSorov& sorov);
 
     MarkazSozlamalari _sozlamalar;
     Ombor& _ombor;
@@ -57,6 +60,11 @@ private:
     ExamXizmati _exam;
     OvozXizmati _ovoz;
     Yangilanishlar _yangilanishlar;
+    KirishCheklovi _cheklov;
+    HttpTinglovchi* _tinglovchi = nullptr;
+    // Last: destroyed first, waiting for running jobs while everything they report to still lives.
+    Ishchi _parolIshchi;
+    Ishchi _ovozIshchi;
 };
 
 }  // namespace zumrak::markaz

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -21,6 +22,8 @@ Rad sintezXatosi(const QString& nima) {
     return Rad(500, QStringLiteral("OVOZ_XATO"), QStringLiteral("Ovoz yaratilmadi: %1").arg(nima));
 }
 
+QByteArray sintez(const QString& matn, const QString& ovoz, const QString& espeakDasturi, const QString& lameDasturi);
+
 }  // namespace
 
 OvozXizmati::OvozXizmati(QString keshPapkasi)
@@ -32,7 +35,7 @@ QString OvozXizmati::matnNormal(const QString& matn) { return matn.simplified();
 
 bool OvozXizmati::ozbekchaKorinadi(const QString& matn) { return matn.contains(QChar(0x02BB)); }
 
-QByteArray OvozXizmati::mp3(const QString& matn, const QString& ovoz) {
+OvozXizmati::Ish OvozXizmati::tayyorla(const QString& matn, const QString& ovoz) const {
     const QString t = matnNormal(matn);
     if (t.isEmpty()) throw Rad(400, QStringLiteral("MATN_BOSH"), QStringLiteral("Matn bo'sh"));
     if (t.size() > engUzunMatn)
@@ -41,15 +44,19 @@ QByteArray OvozXizmati::mp3(const QString& matn, const QString& ovoz) {
 
     const QString nom = QString::fromLatin1(
         QCryptographicHash::hash((ovoz + u'\n' + t).toUtf8(), QCryptographicHash::Sha256).toHex());
-    const QString yol = QDir(_kesh).filePath(nom + QStringLiteral(".mp3"));
-    QFile bor(yol);
-    if (bor.size() > 0 && bor.open(QIODevice::ReadOnly)) return bor.readAll();
-
-    if (!tayyormi())
+    Ish ish{t, ovoz, QDir(_kesh).filePath(nom + QStringLiteral(".mp3")), {}, _espeak, _lame};
+    QFile bor(ish.keshFayli);
+    if (bor.size() > 0 && bor.open(QIODevice::ReadOnly)) ish.keshdan = bor.readAll();
+    if (ish.keshdan.isEmpty() && !tayyormi())
         throw Rad(503, QStringLiteral("OVOZ_YOQ"), QStringLiteral("Serverda ovoz sintezi o'rnatilmagan"));
-    const QByteArray mp3 = _sintez(t, ovoz);
-    if (!QDir().mkpath(_kesh)) return mp3;  // no cache folder: still answer, just not cached
-    QSaveFile f(yol);
+    return ish;
+}
+
+QByteArray OvozXizmati::sintezla(const Ish& ish) {
+    const QByteArray mp3 = sintez(ish.matn, ish.ovoz, ish.espeak, ish.lame);
+    const QString papka = QFileInfo(ish.keshFayli).absolutePath();
+    if (!QDir().mkpath(papka)) return mp3;  // no cache folder: still answer, just not cached
+    QSaveFile f(ish.keshFayli);
     if (f.open(QIODevice::WriteOnly)) {
         f.write(mp3);
         f.commit();
@@ -57,13 +64,15 @@ QByteArray OvozXizmati::mp3(const QString& matn, const QString& ovoz) {
     return mp3;
 }
 
-QByteArray OvozXizmati::_sintez(const QString& matn, const QString& ovoz) {
+namespace {
+
+QByteArray sintez(const QString& matn, const QString& ovoz, const QString& espeakDasturi, const QString& lameDasturi) {
     QTemporaryDir vaqtincha;
     if (!vaqtincha.isValid()) throw sintezXatosi(QStringLiteral("vaqtinchalik papka yaratilmadi"));
     const QString wav = vaqtincha.filePath(QStringLiteral("ovoz.wav"));
 
     QProcess espeak;
-    espeak.start(_espeak, {QStringLiteral("-v"), ovoz, QStringLiteral("-b"), QStringLiteral("1"),
+    espeak.start(espeakDasturi, {QStringLiteral("-v"), ovoz, QStringLiteral("-b"), QStringLiteral("1"),
                            QStringLiteral("-w"), wav, QStringLiteral("--stdin")});
     if (!espeak.waitForStarted(dasturKutishMs)) throw sintezXatosi(QStringLiteral("espeak-ng ishga tushmadi"));
     espeak.write(matn.toUtf8());
@@ -76,7 +85,7 @@ QByteArray OvozXizmati::_sintez(const QString& matn, const QString& ovoz) {
     }
 
     QProcess lame;
-    lame.start(_lame, {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("64"), wav, QStringLiteral("-")});
+    lame.start(lameDasturi, {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("64"), wav, QStringLiteral("-")});
     if (!lame.waitForStarted(dasturKutishMs)) throw sintezXatosi(QStringLiteral("lame ishga tushmadi"));
     lame.closeWriteChannel();
     if (!lame.waitForFinished(dasturKutishMs) || lame.exitStatus() != QProcess::NormalExit || lame.exitCode() != 0) {
@@ -88,5 +97,7 @@ QByteArray OvozXizmati::_sintez(const QString& matn, const QString& ovoz) {
     if (mp3.size() < 8) throw sintezXatosi(QStringLiteral("bo'sh MP3"));
     return mp3;
 }
+
+}  // namespace
 
 }  // namespace zumrak::markaz

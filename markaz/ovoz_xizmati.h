@@ -14,9 +14,22 @@ public:
 
     bool tayyormi() const { return !_espeak.isEmpty() && !_lame.isEmpty(); }
 
-    // MP3 bytes for the text in the voice ("en-us" or "uz"). Throws Rad: 400 for an empty or too
-    // long text, 503 when the programs are missing, 500 when synthesis fails.
-    QByteArray mp3(const QString& matn, const QString& ovoz);
+    // One text to say in one voice ("en-us" or "uz"): checked, and looked up in the cache.
+    struct Ish {
+        QString matn;
+        QString ovoz;
+        QString keshFayli;
+        QByteArray keshdan;  // the cached MP3, when there is one
+        QString espeak;
+        QString lame;
+    };
+    // Throws Rad: 400 for an empty or too long text, 503 when the text is not cached and the
+    // programs are missing.
+    Ish tayyorla(const QString& matn, const QString& ovoz) const;
+
+    // Synthesises the text and caches the MP3: slow (programs run and are waited for), and
+    // touches nothing but the job and its cache file, so it runs on any thread. Throws Rad 500.
+    static QByteArray sintezla(const Ish& ish);
 
     // Whitespace runs become one space, then trimmed: the form the station sends.
     static QString matnNormal(const QString& matn);
@@ -25,8 +38,6 @@ public:
     static bool ozbekchaKorinadi(const QString& matn);
 
 private:
-    QByteArray _sintez(const QString& matn, const QString& ovoz);
-
     QString _kesh;
     QString _espeak;
     QString _lame;

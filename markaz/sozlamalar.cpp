@@ -17,6 +17,20 @@ int sonniOqi(const QString& nom, const QString& matn, int eng, int kop) {
     return n;
 }
 
+// Seconds, with a fraction allowed ("0.5"), as whole milliseconds.
+int soniyaniOqi(const QString& nom, const QString& matn, double eng, double kop) {
+    bool ok = false;
+    const double s = matn.toDouble(&ok);
+    if (!ok || !(s >= eng && s <= kop))
+        throw ArgumentXatosi(QStringLiteral("%1 uchun %2…%3 oralig'idagi soniya kerak, berilgan: \"%4\"")
+                                 .arg(nom)
+                                 .arg(eng)
+                                 .arg(kop)
+                                 .arg(matn)
+                                 .toStdString());
+    return int(s * 1000 + 0.5);
+}
+
 }  // namespace
 
 MarkazSozlamalari sozlamalarniOqi(const QStringList& args) {
@@ -65,6 +79,12 @@ MarkazSozlamalari sozlamalarniOqi(const QStringList& args) {
             s.refreshSoniya = sonniOqi(a, qiymat()[0], 1, 365 * 86400);
         } else if (a == QStringLiteral("--uzilish")) {
             s.uzilishSoniya = sonniOqi(a, qiymat()[0], 5, 86400);
+        } else if (a == QStringLiteral("--parol-takrori")) {
+            s.parolTakrori = sonniOqi(a, qiymat()[0], 1000, 100'000'000);
+        } else if (a == QStringLiteral("--sorov-vaqti")) {
+            s.sorovMs = soniyaniOqi(a, qiymat()[0], 0.1, 600);
+        } else if (a == QStringLiteral("--bosh-vaqt")) {
+            s.boshMs = soniyaniOqi(a, qiymat()[0], 0.1, 3600);
         } else if (a == QStringLiteral("--sinov")) {
             s.sinov = true;
         } else {
@@ -74,6 +94,11 @@ MarkazSozlamalari sozlamalarniOqi(const QStringList& args) {
     if (s.yordam) return s;
     if (!portBor) s.port = 3000;
     if (s.baza.isEmpty()) throw ArgumentXatosi("--db FILE kerak (SQLite baza fayli)");
+    // The test routes move the clock and tell answers: never reachable from another machine.
+    if (s.sinov && !s.manzil.isLoopback())
+        throw ArgumentXatosi(QStringLiteral("--sinov faqat loopback manzilda (127.0.0.1 yoki ::1) ishlaydi, berilgan: %1")
+                                 .arg(s.manzil.toString())
+                                 .toStdString());
     if (s.ovozKeshi.isEmpty()) s.ovozKeshi = s.baza + QStringLiteral("-ovoz");
     return s;
 }
@@ -83,6 +108,7 @@ QString foydalanishMatni() {
         "Foydalanish: zumrak_markaz --db FILE [--port 3000] [--seed] [--tls CERT KEY]\n"
         "                           [--updates DIR] [--host 127.0.0.1] [--ovoz-kesh DIR]\n"
         "                           [--access-ttl 900] [--refresh-ttl 2592000] [--uzilish 30]\n"
+        "                           [--parol-takrori 600000] [--sorov-vaqti 10] [--bosh-vaqt 30]\n"
         "\n"
         "  --db FILE          SQLite baza (yo'q bo'lsa yaratiladi)\n"
         "  --port N           tinglanadigan port (0: bo'sh port tanlanadi), standart 3000\n"
@@ -93,7 +119,10 @@ QString foydalanishMatni() {
         "  --ovoz-kesh DIR    /ovoz MP3 keshi, standart FILE-ovoz\n"
         "  --access-ttl S     access token muddati (soniya)\n"
         "  --refresh-ttl S    refresh token muddati (soniya)\n"
-        "  --uzilish S        shuncha soniya aloqasiz qolgan exam uzilgan hisoblanadi\n");
+        "  --uzilish S        shuncha soniya aloqasiz qolgan exam uzilgan hisoblanadi\n"
+        "  --parol-takrori N  yangi parol xeshlari uchun PBKDF2 takrorlari (faqat sinov uchun kamaytiring)\n"
+        "  --sorov-vaqti S    so'rov to'liq kelishi uchun vaqt (soniya)\n"
+        "  --bosh-vaqt S      ochiq qolgan ulanish keyingi so'rovni shuncha kutadi (soniya)\n");
 }
 
 }  // namespace zumrak::markaz

@@ -27,7 +27,10 @@ struct MarkazSozlamalari {
     int accessSoniya = 900;       // access token lifetime, sent as "expiresIn"
     int refreshSoniya = 30 * 86400;
     int uzilishSoniya = 30;       // an attempt without contact this long becomes interrupted
-    bool sinov = false;           // test mode: the movable clock and the answer peek
+    int parolTakrori = 600'000;   // PBKDF2 iterations of new password digests
+    int sorovMs = 10'000;         // time for a whole request to arrive
+    int boshMs = 30'000;          // a kept-alive connection's wait for its next request
+    bool sinov = false;           // test mode (loopback only): the movable clock and the answer peek
     bool yordam = false;
 
     bool tls() const { return !tlsSertifikat.isEmpty(); }

@@ -113,6 +113,19 @@ TEST(MarkazIshgaTushish, AniqXatolar) {
     EXPECT_THAT(ikkinchi.xatoMatni.toStdString(), HasSubstr("--seed"));
 }
 
+TEST(MarkazIshgaTushish, SinovYollariFaqatLoopbackda) {
+    // Hazard: the clock mover and the answer peek reachable from the exam room's network.
+    QTemporaryDir papka;
+    for (const QString manzil : {"0.0.0.0", "::", "192.168.1.10"}) {
+        const auto y = markazniYurgiz({"--db", papka.filePath("b.db"), "--port", "0", "--sinov", "--host", manzil});
+        EXPECT_EQ(y.kod, 2) << manzil.toStdString();
+        EXPECT_THAT(y.xatoMatni.toStdString(), HasSubstr("--sinov")) << manzil.toStdString();
+    }
+    // Every other test runs the server with --sinov on 127.0.0.1; ::1 is loopback too.
+    MarkazJarayoni m({"--host", "::1"});
+    ASSERT_TRUE(m.ishlayapti()) << m.xato().toStdString();
+}
+
 TEST(MarkazYordamchi, JavobNormal) {
     using zumrak::markaz::javobNormal;
     EXPECT_EQ(javobNormal("  No, I don't!  "), "no i dont");

@@ -11,12 +11,28 @@
 
 namespace zumrak::sinov {
 
-MarkazJarayoni::MarkazJarayoni(const QStringList& qoshimcha) {
+namespace {
+
+// Far below what a real centre uses; the server's own default is tested where it matters.
+const QStringList tezParol{QStringLiteral("--parol-takrori"), QStringLiteral("1000")};
+
+}  // namespace
+
+MarkazJarayoni::MarkazJarayoni(const QStringList& qoshimcha) : MarkazJarayoni([&] {
+    Sozlama s;
+    s.qoshimcha = qoshimcha;
+    return s;
+}()) {}
+
+MarkazJarayoni::MarkazJarayoni(const Sozlama& s)
+    : _baza(s.baza.isEmpty() ? _papka.filePath(QStringLiteral("markaz.db")) : s.baza) {
+    QStringList args{QStringLiteral("--db"), _baza, QStringLiteral("--sinov"), QStringLiteral("--port"),
+                     QStringLiteral("0")};
+    if (s.baza.isEmpty()) args << QStringLiteral("--seed");
+    if (s.tezParol) args << tezParol;
     _jarayon.setProgram(QStringLiteral(ZUMRAK_MARKAZ_DASTURI));
-    _jarayon.setArguments(QStringList{QStringLiteral("--db"), _papka.filePath(QStringLiteral("markaz.db")),
-                                      QStringLiteral("--seed"), QStringLiteral("--sinov"), QStringLiteral("--port"),
-                                      QStringLiteral("0")} +
-                          qoshimcha);
+    _jarayon.setArguments(args + s.qoshimcha);
+    _jarayon.setProcessEnvironment(s.muhit);
     // The server's request log goes to the test's own output: shown when a test fails, and never
     // left to fill a pipe nobody reads.
     _jarayon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -37,7 +53,10 @@ MarkazJarayoni::MarkazJarayoni(const QStringList& qoshimcha) {
     _xato = QString::fromUtf8(chiqish) + QStringLiteral("(server ishga tushmadi; xabari yuqorida)");
 }
 
-MarkazJarayoni::~MarkazJarayoni() {
+MarkazJarayoni::~MarkazJarayoni() { toxtat(); }
+
+void MarkazJarayoni::toxtat() {
+    if (_jarayon.state() == QProcess::NotRunning) return;
     _jarayon.terminate();
     if (!_jarayon.waitForFinished(5000)) {
         _jarayon.kill();
@@ -65,6 +84,7 @@ MarkazJarayoni::Javob MarkazJarayoni::sorov(const QByteArray& usul, const QStrin
         j.holat = javob->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         j.turi = javob->header(QNetworkRequest::ContentTypeHeader).toByteArray();
         j.tana = javob->readAll();
+        j.sarlavhalar = javob->rawHeaderPairs();
         QJsonParseError x;
         const QJsonDocument d = QJsonDocument::fromJson(j.tana, &x);
         if (x.error == QJsonParseError::NoError) j.json = d.isObject() ? QJsonValue(d.object()) : QJsonValue(d.array());

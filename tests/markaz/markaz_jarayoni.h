@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -14,11 +15,24 @@
 namespace zumrak::sinov {
 
 // A running zumrak_markaz for one test: a fresh seeded database in a temporary folder, test mode
-// on (movable clock, answer peek), a port chosen by the system. Stopped on destruction.
+// on (movable clock, answer peek), a port chosen by the system, password digests at a low
+// iteration count so seeding and signing in stay fast. Stopped on destruction.
 class MarkazJarayoni {
 public:
+    struct Sozlama {
+        QStringList qoshimcha;
+        QString baza;          // an existing database, not seeded again; empty: a fresh seeded one
+        bool tezParol = true;  // false: the server's own iteration count
+        QProcessEnvironment muhit = QProcessEnvironment::systemEnvironment();
+    };
     explicit MarkazJarayoni(const QStringList& qoshimcha = {});
+    explicit MarkazJarayoni(const Sozlama& s);
     ~MarkazJarayoni();
+
+    // Stops the server; the folder and its database stay until destruction.
+    void toxtat();
+    quint16 port() const { return _port; }
+    QString baza() const { return _baza; }
 
     bool ishlayapti() const { return _port != 0; }
     QString xato() const { return _xato; }
@@ -29,8 +43,14 @@ public:
         int holat = 0;
         QByteArray turi;
         QByteArray tana;
+        QList<QPair<QByteArray, QByteArray>> sarlavhalar;
         QJsonValue json;  // the decoded body, undefined when it is not JSON
         QJsonObject obj() const { return json.toObject(); }
+        QByteArray sarlavha(const QByteArray& nom) const {
+            for (const auto& [k, v] : sarlavhalar)
+                if (k.compare(nom, Qt::CaseInsensitive) == 0) return v;
+            return {};
+        }
     };
     Javob sorov(const QByteArray& usul, const QString& yol, const std::optional<QJsonObject>& tana = std::nullopt,
                 const QString& token = {});
@@ -41,7 +61,9 @@ public:
     void soatniSur(qint64 ms);
 
 private:
+
     QTemporaryDir _papka;
+    QString _baza;
     QProcess _jarayon;
     QNetworkAccessManager _tarmoq;
     quint16 _port = 0;
