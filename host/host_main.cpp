@@ -2,6 +2,7 @@
 
 #include "app/core/fayl.h"
 #include "app/core/vazifa.h"
+#include "app/core/versiya.h"
 #include "app/ilova.h"
 #include "host/host_oynasi.h"
 #include "host/platforma_boshi.h"
@@ -25,7 +26,7 @@ namespace {
 void nomlarniBer() {
     QCoreApplication::setOrganizationName(QStringLiteral("uz.zumrak"));
     QCoreApplication::setApplicationName(QStringLiteral("zumrak_exam"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZUMRAK_VERSIYA));
+    QCoreApplication::setApplicationVersion(ilovaVersiyasi());
 }
 }  // namespace
 
@@ -74,7 +75,7 @@ int hostMain(int argc, char** argv) {
         return 0;
     }
     if (q.versiya) {
-        std::puts(ZUMRAK_VERSIYA);
+        std::puts(ilovaVersiyasi().toUtf8().constData());
         return 0;
     }
 
