@@ -84,16 +84,20 @@ struct Aylana {
             const qreal l = tomon(i);
             const qreal a = std::max(s0, boshi), b = std::min(s1, boshi + l);
             if (l > 0 && a < b) {
+                const qreal k = i % 2 ? 180 / std::numbers::pi / r : 0;
                 if (!boshlandi) {
-                    yol.moveTo(nuqta(i, a - boshi));
+                    // Start exactly where Qt puts the arc's start: a stray hair of a segment
+                    // before it would turn the dash's flat cap.
+                    if (i % 2)
+                        yol.arcMoveTo(burchak(i), burchakBoshi(i) - (a - boshi) * k);
+                    else
+                        yol.moveTo(nuqta(i, a - boshi));
                     boshlandi = true;
                 }
-                if (i % 2 == 0) {
+                if (i % 2 == 0)
                     yol.lineTo(nuqta(i, b - boshi));
-                } else {
-                    const qreal k = 180 / std::numbers::pi / r;
+                else
                     yol.arcTo(burchak(i), burchakBoshi(i) - (a - boshi) * k, -(b - a) * k);
-                }
             }
             boshi += l;
         }
@@ -187,7 +191,9 @@ void UzuqChegara::chiz(QPainter& p, const QRectF& quti) const {
         a.qism(uzuqlar, s, std::min(s + d, L));
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(rang, qismlar::cssChegara(qalinlik), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    // Round joins: where a dash passes from a side into a corner the pieces meet at a hair's
+    // angle, which a miter would turn into a spike.
+    p.setPen(QPen(rang, qismlar::cssChegara(qalinlik), Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(uzuqlar);
     p.restore();

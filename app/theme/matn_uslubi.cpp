@@ -2,9 +2,7 @@
 
 #include "app/theme/shriftlar.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
+#include <algorithm>
 #include <cmath>
 
 namespace zumrak {
@@ -20,15 +18,9 @@ QString matnOilasi(bool raqam, bool tekis) {
 }
 
 void pikselOlchamQoy(QFont& shrift, qreal px) {
-    if (px == std::floor(px) && px >= 1) {
-        shrift.setPixelSize(int(px));
-        return;
-    }
-    // Points are turned into pixels with the device's logical DPI, which for windows and for
-    // images made here is the screen's.
-    const QScreen* ekran = QGuiApplication::primaryScreen();
-    const qreal dpi = ekran ? ekran->logicalDotsPerInchY() : 96.0;
-    shrift.setPointSizeF(px * 72.0 / dpi);
+    // Qt 6.4 rounds a fractional pixel size when it matches the font anyway (a point size
+    // included); rounding here keeps the result independent of the screen's DPI.
+    shrift.setPixelSize(std::max(1, int(std::lround(px))));
 }
 
 QFont MatnUslubi::shrift() const {

@@ -40,7 +40,7 @@ QString matnOilasi(bool raqam, bool tekis);
 
 struct ExMatnQoshimcha {
     qreal em = 0;
-    std::optional<QColor> rang;
+    std::optional<QColor> rang = std::nullopt;
     bool raqam = false;
 };
 
@@ -51,7 +51,8 @@ inline MatnUslubi exMatn(int vazn, qreal olcham, qreal balandlik, ExMatnQoshimch
 }
 }  // namespace tokens
 
-// Sets a size in logical pixels, fractions included (QFont::setPixelSize takes whole pixels).
+// Sets a size in logical pixels. Qt 6.4 draws fonts at whole pixel sizes only, so a fraction is
+// rounded; line boxes and baselines still use the exact size.
 void pikselOlchamQoy(QFont& shrift, qreal px);
 
 }  // namespace zumrak
