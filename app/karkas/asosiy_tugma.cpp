@@ -16,7 +16,7 @@ AsosiyTugma::AsosiyTugma(QString yorliq, char32_t belgi, Amal amal, bool yoqilga
       _yoqilgan(yoqilgan) {
     setAttribute(Qt::WA_TranslucentBackground);
     _hover = new Hover(this);
-    setGraphicsEffect(new TashqiSoya(_st.soya, _st.radius));
+    _soya = new TashqiSoya(this, _st.soya, _st.radius);
     soyaniYangila();
     setOldingi(oldingi);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -56,8 +56,7 @@ void AsosiyTugma::setOldingi(QWidget* oldingi) {
 }
 
 void AsosiyTugma::soyaniYangila() {
-    if (auto* s = graphicsEffect())
-        s->setEnabled(_yoqilgan);
+    _soya->setYoqilgan(_yoqilgan);
 }
 
 qreal AsosiyTugma::tarkibEni() const {

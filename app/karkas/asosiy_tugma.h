@@ -10,6 +10,7 @@
 namespace zumrak {
 
 class Hover;
+class TashqiSoya;
 
 struct TugmaUslubi {
     //  | ichOraliq | [leading view | oraliq] label [oraliq | icon] | ichOraliq |
@@ -55,6 +56,8 @@ public:
     // previous one is deleted.
     void setOldingi(QWidget* oldingi);
     bool hoverda() const;
+    // The shadow beneath the button (shown only while enabled).
+    const TashqiSoya* soya() const { return _soya; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -73,6 +76,7 @@ private:
     bool _yoqilgan;
     QWidget* _oldingi = nullptr;
     Hover* _hover;
+    TashqiSoya* _soya;
 };
 
 }  // namespace zumrak

@@ -29,20 +29,19 @@ void Avatar::setOlcham(int olcham) {
         return;
     _olcham = olcham;
     setFixedSize(_olcham, _olcham);
-    if (auto* s = qobject_cast<TashqiSoya*>(graphicsEffect()))
-        s->setRadius(_olcham / 2.0);
+    if (_soya)
+        _soya->setRadius(_olcham / 2.0);
     update();
 }
 
 void Avatar::setSoyalar(const Soyalar& soyalar) {
-    if (soyalar.isEmpty()) {
-        setGraphicsEffect(nullptr);
-        return;
+    if (!_soya) {
+        if (soyalar.isEmpty())
+            return;
+        _soya = new TashqiSoya(this, soyalar, _olcham / 2.0);
     }
-    if (auto* s = qobject_cast<TashqiSoya*>(graphicsEffect()))
-        s->setSoyalar(soyalar);
-    else
-        setGraphicsEffect(new TashqiSoya(soyalar, _olcham / 2.0));
+    _soya->setSoyalar(soyalar);
+    _soya->setYoqilgan(!soyalar.isEmpty());
 }
 
 QString Avatar::rasmYoli() const { return yuzRasmi(_ism); }

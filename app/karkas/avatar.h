@@ -7,6 +7,8 @@
 
 namespace zumrak {
 
+class TashqiSoya;
+
 // A student's face: a light purple circle of the given size with the optional shadows (drawn
 // outside the widget, see TashqiSoya), and the face picture `yuzRasmi` chooses for the name
 // covering the circle.
@@ -30,6 +32,7 @@ protected:
 private:
     QString _ism;
     int _olcham;
+    TashqiSoya* _soya = nullptr;
 };
 
 }  // namespace zumrak

@@ -41,9 +41,10 @@ void BrauzerTayanch::setPlaceholderRangi(const QColor& rang) {
 }
 
 int BrauzerTayanch::tayanchY() const {
+    // The line box centred in the field, its baseline on a whole pixel, as Yozuv places a
+    // vertically centred line.
     const qreal L = _uslub.qatorBalandligi();
-    const int tepa = int(std::floor((height() - L) / 2));
-    return tepa + int(std::lround(tayanch::brauzerda(_uslub.olcham, _uslub.balandlik)));
+    return int(std::lround((height() - L) / 2 + tayanch::brauzerda(_uslub.olcham, _uslub.balandlik)));
 }
 
 void BrauzerTayanch::joyla() {

@@ -6,8 +6,8 @@
 
 namespace zumrak {
 
-// A one-line text field whose text sits where `Yozuv` would put it: the line box of the style
-// centred in the field, the baseline where a browser puts it, the text starting at the left edge.
+// A one-line text field whose text sits where a vertically centred `Yozuv` would put it: the line
+// box of the style centred in the field, the baseline where a browser puts it, the text starting at the left edge.
 // Frameless and transparent: the screen draws the field's box around it.
 class BrauzerTayanch : public QLineEdit {
     Q_OBJECT

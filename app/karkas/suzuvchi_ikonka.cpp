@@ -5,8 +5,8 @@
 #include "app/karkas/rasm.h"
 #include "app/theme/olcham.h"
 #include "app/theme/soya.h"
+#include "app/theme/tashqi_soya.h"
 
-#include <QGraphicsEffect>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -49,40 +49,27 @@ QPixmap nur(qreal dpr) {
     return pm;
 }
 
-// Draws the glow under the widget, past its edges.
-class NurEffekti : public QGraphicsEffect {
-public:
-    explicit NurEffekti(SuzuvchiIkonka* ikonka) : QGraphicsEffect(ikonka), _ikonka(ikonka) {}
-
-    QRectF boundingRectFor(const QRectF& r) const override {
-        const qreal m = std::ceil(3 * olcham::suzuvchiSigma);
-        return r.adjusted(-m, -m, m, m + olcham::suzuvchiTomchi);
-    }
-
-protected:
-    void draw(QPainter* p) override {
-        const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
-        const QPixmap pm = nur(dpr);
-        if (!pm.isNull()) {
-            const qreal m = std::ceil(3 * olcham::suzuvchiSigma * dpr) / dpr;
-            const qreal tepa = olcham::suzuvchiKotarilish - _ikonka->kotarilish();
-            p->drawPixmap(QPointF(-m, tepa + olcham::suzuvchiTomchi - m), pm);
-        }
-        drawSource(p);
-    }
-
-private:
-    SuzuvchiIkonka* _ikonka;
-};
-
 }  // namespace
 
 SuzuvchiIkonka::SuzuvchiIkonka(QWidget* ota) : QWidget(ota) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(sizeHint());
-    _takror = new Takrorlovchi(this);
-    setGraphicsEffect(new NurEffekti(this));
+    // The glow reaches 3σ past the picture, and lower by the drop.
+    const qreal m = std::ceil(3 * olcham::suzuvchiSigma);
+    _nur = new OrqaQatlam(this, QMarginsF(m, m, m, m + olcham::suzuvchiTomchi),
+                   [this](QPainter& p, const QRectF& egasi) {
+                       const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+                       const QPixmap pm = nur(dpr);
+                       if (pm.isNull())
+                           return;
+                       const qreal chet = std::ceil(3 * olcham::suzuvchiSigma * dpr) / dpr;
+                       const qreal tepa = olcham::suzuvchiKotarilish - kotarilish();
+                       p.drawPixmap(egasi.topLeft() +
+                                        QPointF(-chet, tepa + olcham::suzuvchiTomchi - chet),
+                                    pm);
+                   });
+    _takror = new Takrorlovchi(this, [this](double) { _nur->update(); });
 }
 
 QSize SuzuvchiIkonka::sizeHint() const {

@@ -17,7 +17,7 @@ ToastKorinishi::ToastKorinishi(Toast toast, const ToastUslubi& st, QWidget* ota)
     setAttribute(Qt::WA_TranslucentBackground);
     _yozuv = new Yozuv(_toast.xabar, _st.matn, this);
     _yozuv->setTekislash(Qt::AlignHCenter | Qt::AlignTop);
-    setGraphicsEffect(new TashqiSoya(_st.soya, _st.radius));
+    new TashqiSoya(this, _st.soya, _st.radius);
     setAccessibleName(_toast.xabar);
 }
 

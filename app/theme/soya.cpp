@@ -14,13 +14,6 @@ namespace zumrak {
 
 qreal Soya::yoyilish() const { return std::max<qreal>(0, spread) + std::ceil(3 * sigma()); }
 
-const Soyalar ExSoya::karta{tokens::cssSoya(rang::argb(0x081B1530), 2, 4),
-                            tokens::cssSoya(rang::argb(0x0F1B1530), 12, 32)};
-const Soyalar ExSoya::chip{tokens::cssSoya(rang::argb(0x0F1B1530), 2, 8)};
-const Soyalar ExSoya::asosiyTugma{tokens::cssSoya(rang::argb(0x405801C0), 10, 24)};
-const Soyalar ExSoya::faolFiltr{tokens::cssSoya(rang::argb(0x475801C0), 12, 28)};
-const Soyalar ExSoya::ikonkaTomchi{tokens::cssSoya(rang::argb(0x385801C0), 18, 28)};
-
 const QHash<QString, Soyalar>& ExSoya::hammasi() {
     using tokens::cssSoya;
     using rang::argb;

@@ -39,16 +39,18 @@ inline Soya cssSoya(const QColor& rang, qreal dy, qreal blur, qreal spread = 0) 
 
 // The shadows of the screens, by the CSS text each screen asks for.
 struct ExSoya {
+    // Inline, so styles defined in headers after this one (button, toast) see them initialised.
     // "0 2px 4px rgba(27,21,48,.03),0 12px 32px rgba(27,21,48,.06)": cards.
-    static const Soyalar karta;
+    static inline const Soyalar karta{tokens::cssSoya(rang::argb(0x081B1530), 2, 4),
+                                      tokens::cssSoya(rang::argb(0x0F1B1530), 12, 32)};
     // "0 2px 8px rgba(27,21,48,.06)": chips.
-    static const Soyalar chip;
+    static inline const Soyalar chip{tokens::cssSoya(rang::argb(0x0F1B1530), 2, 8)};
     // "0 10px 24px rgba(88,1,192,.25)": the primary button.
-    static const Soyalar asosiyTugma;
+    static inline const Soyalar asosiyTugma{tokens::cssSoya(rang::argb(0x405801C0), 10, 24)};
     // "0 12px 28px rgba(88,1,192,.28)": the active filter card.
-    static const Soyalar faolFiltr;
+    static inline const Soyalar faolFiltr{tokens::cssSoya(rang::argb(0x475801C0), 12, 28)};
     // The purple glow under the floating exam-room icon.
-    static const Soyalar ikonkaTomchi;
+    static inline const Soyalar ikonkaTomchi{tokens::cssSoya(rang::argb(0x385801C0), 18, 28)};
 
     // Every CSS text the screens use, with its list; the inset flash maps to an empty list (the
     // failure-flash painter draws it).

@@ -4,7 +4,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QGraphicsEffect>
+#include "app/theme/tashqi_soya.h"
 #include <QLabel>
 #include <QTest>
 
@@ -91,9 +91,9 @@ TEST(AsosiyTugma, OchirilganHamAmalniChaqiradi) {
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Qayta ochish"));
     EXPECT_FALSE(a->state().disabled) << "it has an action; the grey look is only a look";
     EXPECT_EQ(t.height(), olcham::tugmaBalandligi);
-    EXPECT_FALSE(t.graphicsEffect()->isEnabled()) << "no shadow while disabled";
+    EXPECT_FALSE(t.soya()->yoqilganmi()) << "no shadow while disabled";
     t.setYoqilgan(true);
-    EXPECT_TRUE(t.graphicsEffect()->isEnabled());
+    EXPECT_TRUE(t.soya()->yoqilganmi());
 }
 
 }  // namespace

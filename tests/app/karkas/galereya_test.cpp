@@ -80,7 +80,7 @@ QWidget* karta(const QString& css, QSize olcham, qreal radius = olcham::kartaRad
     auto* k = new Karta;
     k->r = radius;
     k->setFixedSize(olcham);
-    k->setGraphicsEffect(new TashqiSoya(ExSoya::css(css), radius));
+    new TashqiSoya(k, ExSoya::css(css), radius);
     auto* y = new Yozuv(css, exMatn(500, 11, 1.3, {.rang = rang::matnIkkinchi}), k);
     y->setGeometry(14, 12, olcham.width() - 28, olcham.height() - 24);
     return k;
@@ -96,7 +96,8 @@ QWidget* chizuvchi(C c, QSize olcham) {
 void saqla(QWidget& w, const QString& nom) {
     const QString papka = QCoreApplication::applicationDirPath() + QStringLiteral("/galereya");
     QDir().mkpath(papka);
-    w.adjustSize();
+    // Its full natural size (adjustSize would cap it to the screen).
+    w.resize(w.sizeHint());
     w.show();
     for (qreal dpr : {1.0, 2.0}) {
         QImage r(w.size() * dpr, QImage::Format_ARGB32_Premultiplied);

@@ -112,13 +112,14 @@ TEST_F(YozuvTest, TahrirMaydoniYozuvBilanBirXilTayanchda) {
         QWidget ota;
         ota.resize(200, boy);
         auto* y = new Yozuv(QStringLiteral("HHH"), u, &ota);
-        const int tepa = int(std::floor((boy - u.qatorBalandligi()) / 2));
-        y->setGeometry(0, tepa, 200, boy - tepa);
+        y->setTekislash(Qt::AlignLeft | Qt::AlignVCenter);
+        y->setGeometry(0, 0, 200, boy);
         t.resize(200, boy);
         const QImage a = chiz(ota, dpr), b = chiz(t, dpr);
         // QLineEdit places its line by a rounded ascent: at 2x it can sit one device pixel low.
         EXPECT_NEAR(pastkiSiyoh(a, 0, int(60 * dpr)), pastkiSiyoh(b, 0, int(60 * dpr)), dpr - 1);
-        EXPECT_EQ(t.tayanchY(), tepa + int(tayanch::brauzerda(18, 1.25)));
+        // (56 − 22.5) / 2 + 17 = 33.75: on the pixel below.
+        EXPECT_EQ(t.tayanchY(), 34);
         // The text starts at the left edge in both.
         auto birinchiUstun = [](const QImage& r) {
             for (int x = 0; x < r.width(); ++x)

@@ -2,7 +2,9 @@
 
 #include "app/theme/tashqi_soya.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPointer>
 #include <QPainter>
 #include <QWidget>
 
@@ -125,13 +127,25 @@ TEST(TashqiSoya, VidjetChegarasidanTashqariChiziladi) {
     ota.setPalette(pal);
     auto* karta = new QWidget(&ota);
     karta->setGeometry(60, 40, 180, 100);
-    karta->setGraphicsEffect(new TashqiSoya({tokens::cssSoya(QColor(0, 0, 0), 10, 20)}, 24));
+    new TashqiSoya(karta, {tokens::cssSoya(QColor(0, 0, 0), 10, 20)}, 24);
+    ota.show();
     const QImage r = ota.grab().toImage();
     // Below the card, outside its own rectangle, the shadow darkens the parent.
     EXPECT_LT(qGray(r.pixel(150, 145)), 200);
     EXPECT_EQ(qGray(r.pixel(150, 195)), 255);
     // The card paints nothing, and the shadow leaves its inside alone.
     EXPECT_EQ(qGray(r.pixel(150, 90)), 255);
+    // It follows the card: moved, hidden, gone.
+    EXPECT_LT(qGray(r.pixel(150, 165)), 250);
+    karta->move(10, 10);
+    EXPECT_EQ(qGray(ota.grab().toImage().pixel(150, 165)), 255);
+    karta->hide();
+    EXPECT_EQ(qGray(ota.grab().toImage().pixel(100, 115)), 255);
+    QPointer<QWidget> soya = ota.findChild<TashqiSoya*>();
+    ASSERT_TRUE(soya);
+    delete karta;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(soya);
 }
 
 }  // namespace
