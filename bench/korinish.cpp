@@ -30,16 +30,20 @@ using tokens::exMatn;
 
 constexpr QRectF kartaQutisi(60, 60, 360, 220);
 
-void kartaChiz(QPainter& p) {
+void kartaChiz(QPainter& p, bool tana = true) {
     soyaChiz(p, kartaQutisi, olcham::kartaRadiusi, ExSoya::karta);
+    if (!tana)
+        return;
     p.setPen(Qt::NoPen);
     p.setBrush(rang::oq);
     p.drawRoundedRect(kartaQutisi, olcham::kartaRadiusi, olcham::kartaRadiusi);
 }
 
-// One card (shadow from the cache and its white body), painted over and over.
+// One card (shadow from the cache and its white body), painted over and over; with a second
+// argument of 0, the shadow alone.
 void KartaSoyasi(benchmark::State& holat) {
     const qreal dpr = holat.range(0);
+    const bool tana = holat.range(1) != 0;
     QImage rasm(QSize(480, 360) * dpr, QImage::Format_ARGB32_Premultiplied);
     rasm.setDevicePixelRatio(dpr);
     rasm.fill(rang::sahifa);
@@ -47,12 +51,14 @@ void KartaSoyasi(benchmark::State& holat) {
     p.setRenderHint(QPainter::Antialiasing);
     kartaChiz(p);  // the first paint blurs; what follows is measured
     for (auto _ : holat) {
-        kartaChiz(p);
+        kartaChiz(p, tana);
         benchmark::ClobberMemory();
     }
-    holat.SetLabel(dpr > 1 ? "2x" : "1x");
+    holat.SetLabel(QStringLiteral("%1x%2").arg(dpr).arg(tana ? "" : ", shadow only").toStdString());
 }
-BENCHMARK(KartaSoyasi)->Arg(1)->Arg(2)->Iterations(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(KartaSoyasi)
+    ->Args({1, 1})->Args({2, 1})->Args({1, 0})->Args({2, 0})
+    ->Iterations(1000)->Unit(benchmark::kMillisecond);
 
 // A card as the screens build it: white, rounded, shadowed, with an avatar, texts and a button.
 class Karta : public QWidget {
@@ -105,9 +111,10 @@ void OynaKadri(benchmark::State& holat) {
     oyna.show();
     QImage rasm(QSize(1920, 1080) * dpr, QImage::Format_ARGB32_Premultiplied);
     rasm.setDevicePixelRatio(dpr);
-    oyna.render(&rasm);  // layout, glyph caches and shadow pixmaps are made here
+    QPainter p(&rasm);
+    oyna.render(&p);  // layout, glyph caches and shadow pixmaps are made here
     for (auto _ : holat) {
-        oyna.render(&rasm);
+        oyna.render(&p);
         benchmark::ClobberMemory();
     }
     holat.SetLabel(dpr > 1 ? "1920x1080 at 2x" : "1920x1080");

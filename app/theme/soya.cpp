@@ -234,24 +234,47 @@ SoyaYozuvi tuz(const SoyaKaliti& k, qreal dpr) {
         }
     }
 
+    // What the faint tail of a light shadow rounds to nothing is cut off: fewer pixels to copy.
+    QRect siyoh;
+    for (int yy = 0; yy < rasm.height(); ++yy) {
+        const auto* q = reinterpret_cast<const QRgb*>(rasm.constScanLine(yy));
+        int chap = 0, ong = rasm.width() - 1;
+        while (chap <= ong && qAlpha(q[chap]) == 0)
+            ++chap;
+        while (ong >= chap && qAlpha(q[ong]) == 0)
+            --ong;
+        if (chap <= ong)
+            siyoh |= QRect(chap, yy, ong - chap + 1, 1);
+    }
     SoyaYozuvi y;
-    y.boshi = butun.topLeft();
+    if (siyoh.isEmpty())
+        return y;
+    y.boshi = butun.topLeft() + siyoh.topLeft();
+    rasm = rasm.copy(siyoh);
     rasm.setDevicePixelRatio(dpr);
-    y.rasm = QPixmap::fromImage(std::move(rasm));
     if (k.kesilgan) {
-        // Inside the box nothing is left; copy only the bands around it.
+        // Inside the box nothing is left but its corners: copy the bands around the box and the
+        // four corner squares.
         const int ich = int(std::ceil(radius)) + 1;
         const QRect q(-y.boshi.x(), -y.boshi.y(), k.en, k.boy);  // the box in pixmap pixels
-        const int w = butun.width(), h = butun.height();
+        const QRect butunRasm = rasm.rect();
         if (k.en > 2 * ich && k.boy > 2 * ich) {
-            y.bolaklar = {QRect(0, 0, w, q.top() + ich),
-                          QRect(0, q.bottom() + 1 - ich, w, h - (q.bottom() + 1 - ich)),
-                          QRect(0, q.top() + ich, q.left() + ich, k.boy - 2 * ich),
-                          QRect(q.right() + 1 - ich, q.top() + ich, w - (q.right() + 1 - ich),
-                                k.boy - 2 * ich)};
-            y.bolaklar.removeIf([](const QRect& r) { return r.isEmpty(); });
+            const QRect bolaklar[] = {
+                QRect(QPoint(0, 0), QPoint(butunRasm.right(), q.top() - 1)),
+                QRect(QPoint(0, q.bottom() + 1), butunRasm.bottomRight()),
+                QRect(QPoint(0, q.top()), QPoint(q.left() - 1, q.bottom())),
+                QRect(QPoint(q.right() + 1, q.top()), QPoint(butunRasm.right(), q.bottom())),
+                QRect(q.topLeft(), QSize(ich, ich)),
+                QRect(QPoint(q.right() + 1 - ich, q.top()), QSize(ich, ich)),
+                QRect(QPoint(q.left(), q.bottom() + 1 - ich), QSize(ich, ich)),
+                QRect(QPoint(q.right() + 1 - ich, q.bottom() + 1 - ich), QSize(ich, ich)),
+            };
+            for (const QRect& b : bolaklar)
+                if (const QRect ichida = b & butunRasm; !ichida.isEmpty())
+                    y.bolaklar << ichida;
         }
     }
+    y.rasm = QPixmap::fromImage(std::move(rasm));
     return y;
 }
 
