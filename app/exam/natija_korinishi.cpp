@@ -188,8 +188,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor r = _hover->ustida() || hasFocus() ? rang::asosiyHover : rang::asosiy;
-        if (_hover->ustida() || hasFocus()) {
+        const QColor r = _hover->ustida() || klaviaturaFokusida() ? rang::asosiyHover : rang::asosiy;
+        if (_hover->ustida() || klaviaturaFokusida()) {
             p.setPen(Qt::NoPen);
             p.setBrush(rang::binafshaXira);
             p.drawRoundedRect(QRectF(rect()), 14 * _r, 14 * _r);
@@ -595,6 +595,8 @@ NatijaKorinishi::NatijaKorinishi(const ExamHolati& h, ExamAmallari amallar, QWid
     sahifaFoni(this);
     _aylantirma = new QScrollArea(this);
     _aylantirma->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the buttons, not to the scrolling area around them.
+    _aylantirma->setFocusPolicy(Qt::NoFocus);
     _aylantirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _aylantirma->setWidgetResizable(false);
     _aylantirma->viewport()->setAutoFillBackground(false);

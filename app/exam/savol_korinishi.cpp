@@ -90,6 +90,8 @@ SavolKorinishi::SavolKorinishi(TaymerKorinishi taymer, SpeakingKorinishi speakin
     _chiziq->hide();
     _aylantirma = new QScrollArea(this);
     _aylantirma->setFrameShape(QFrame::NoFrame);
+    // Tab goes to the buttons, not to the scrolling area around them.
+    _aylantirma->setFocusPolicy(Qt::NoFocus);
     _aylantirma->setWidgetResizable(true);
     _aylantirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _aylantirma->setAutoFillBackground(false);

@@ -26,8 +26,8 @@ namespace {
 // Sizes before the zoom.
 //   title block: | pills (pillBoyi) | sarlavhaOraligi | title | sarlavhaPasti |
 constexpr qreal pillBoyi = 34;
-constexpr qreal sarlavhaOraligi = 14;
-constexpr qreal sarlavhaPasti = 26;
+constexpr qreal sarlavhaOraligi = 10;
+constexpr qreal sarlavhaPasti = 20;
 //   prompt card: | kartaIchY | lines of satrBoyi | kartaIchY |, at least kartaEngKam high
 constexpr qreal kartaIchX = 32;
 constexpr qreal kartaIchY = 46;
@@ -474,8 +474,8 @@ void VariantTugma::paintEvent(QPaintEvent*) {
            harfRang = rang::asosiy;
     switch (_h.tur) {
     case VariantTuri::oddiy:
-        if (amalBormi() && (_hover->ustida() || hasFocus()))
-            chegara = hasFocus() ? rang::asosiy : rang::binafshaOrta;
+        if (amalBormi() && (_hover->ustida() || klaviaturaFokusida()))
+            chegara = klaviaturaFokusida() ? rang::asosiy : rang::binafshaOrta;
         break;
     case VariantTuri::tekshirilmoqda:
         fon = rang::binafshaXira;

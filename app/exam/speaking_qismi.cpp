@@ -19,7 +19,7 @@ namespace zumrak {
 namespace {
 
 // Sizes before the zoom.
-constexpr qreal chet = 28;           // the layouts' padding inside the card
+constexpr qreal chet = 24;           // the layouts' padding inside the card
 constexpr qreal yorliqOlchami = 18;  // the status line
 // personaj: | portrait row | 26 | microphone | 18 | status |
 constexpr qreal portret = 180;
@@ -173,7 +173,7 @@ void MikrofonTugmasi::paintEvent(QPaintEvent*) {
         p.setBrush(QColor(255, 255, 255, 60));
         p.drawEllipse(doira);
         belgiChiz(p, doira, _k.belgi, {_belgi * 0.55, _belgiRangi, true, 400});
-        if (hasFocus()) {
+        if (klaviaturaFokusida()) {
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(rang::asosiyHover, 3));
             p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), _doira, _doira);
@@ -186,7 +186,7 @@ void MikrofonTugmasi::paintEvent(QPaintEvent*) {
     p.setBrush(_k.fon);
     p.drawEllipse(doira);
     belgiChiz(p, doira, _k.belgi, {_belgi, _belgiRangi, true, 400});
-    if (hasFocus()) {
+    if (klaviaturaFokusida()) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(rang::asosiyHover, 3));
         p.drawEllipse(r.adjusted(1.5, 1.5, -1.5, -1.5));
