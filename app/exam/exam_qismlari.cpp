@@ -56,7 +56,7 @@ void Tenglik::setJonli(bool ha) {
     if (ha == jonlimi())
         return;
     if (ha) {
-        _takror = new Takrorlovchi(this);
+        _takror = new Takrorlovchi(this, {}, examKadrMs);
     } else {
         delete _takror;
         _takror = nullptr;
@@ -112,7 +112,7 @@ void Halqalar::setJonli(bool ha) {
     if (ha == jonlimi())
         return;
     if (ha) {
-        _takror = new Takrorlovchi(this);
+        _takror = new Takrorlovchi(this, {}, examKadrMs);
     } else {
         delete _takror;
         _takror = nullptr;

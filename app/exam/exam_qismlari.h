@@ -15,6 +15,10 @@ class Takrorlovchi;
 class BirMartalik;
 class Yozuv;
 
+// The frame period of the exam's looping animations (rings, equalisers, pulses): they move
+// slowly and cover large areas, so 30 frames a second look the same and cost half.
+inline constexpr int examKadrMs = 33;
+
 // Bars that bounce while live and stand still otherwise. Bar i is tenglikBoyi(eng, i) × z high,
 // `en` × z wide, `oraliq` × z apart, centred on the widget's middle line.
 class Tenglik : public QWidget {

@@ -90,7 +90,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         const int s = int(std::round(olcham));
         setFixedSize(s, s);
-        _takror = new Takrorlovchi(this);
+        _takror = new Takrorlovchi(this, {}, examKadrMs);
     }
 
 protected:
@@ -494,14 +494,20 @@ void VariantTugma::paintEvent(QPaintEvent*) {
         break;
     }
 
+    // The key-like edge under the card: only its bottom band shows, so only that is filled.
+    p.save();
+    p.setClipRect(QRectF(0, karta.bottom() - radius, width(), radius + variantPasti));
     p.setPen(Qt::NoPen);
     p.setBrush(_h.tur == VariantTuri::oddiy ? rang::kulrangIz : chegara);
     p.drawRoundedRect(karta.translated(0, variantPasti), radius, radius);
+    p.restore();
+    // The card: filled once, its border stroked along the inside.
     const qreal qalin = qismlar::cssChegara(2);
-    p.setBrush(chegara);
-    p.drawRoundedRect(karta, radius, radius);
+    p.setPen(QPen(chegara, qalin));
     p.setBrush(fon);
-    p.drawRoundedRect(karta.adjusted(qalin, qalin, -qalin, -qalin), radius - qalin, radius - qalin);
+    p.drawRoundedRect(karta.adjusted(qalin / 2, qalin / 2, -qalin / 2, -qalin / 2),
+                      radius - qalin / 2, radius - qalin / 2);
+    p.setPen(Qt::NoPen);
 
     const qreal h = harfOlchami * z;
     const QRectF harf(variantChap * z, karta.center().y() - h / 2, h, h);
