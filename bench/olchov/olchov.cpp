@@ -245,67 +245,74 @@ QString ms(double v) { return son(v) + QStringLiteral(" ms"); }
 
 QString nisbatMatni(double n) { return son(n) + QStringLiteral("×"); }
 
+// One figure of one program over the rounds, and its ratios to the bare window's figure of the
+// same round: under a busy machine the ratio of a round is steadier than the ratio of medians.
+struct Qatorlar {
+    QList<double> qiymat, nisbat;
+};
+
 bool ishgaTushish(const Muhit& muhit, int takror, QList<Qator>& jadvalga) {
-    QList<double> examKadr, yalangKadr, examKorindi, yalangKorindi, examXotira, yalangXotira;
+    enum { kadr, korindi, xotira, olchovlar };
+    Qatorlar yalang[olchovlar], exam[olchovlar], fayliyoz;
     // The same station without a station file: no sign-in before the first frame, which tells
     // the sign-in's share from the rest.
-    QList<double> fayliyozKadr;
-    QProcessEnvironment fayliyoz = muhit.env();
-    fayliyoz.insert(QStringLiteral("XDG_DATA_HOME"), muhit.yol(QStringLiteral("fayliyoz")));
-    // Alternating, so a slow moment of the machine falls on both alike.
+    QProcessEnvironment fayliyozEnv = muhit.env();
+    fayliyozEnv.insert(QStringLiteral("XDG_DATA_HOME"), muhit.yol(QStringLiteral("fayliyoz")));
+    bool hammasi = true;
+    // Alternating, so a slow moment of the machine falls on all of them alike.
     for (int i = 0; i < takror; ++i) {
         xabar(QStringLiteral("startup %1/%2").arg(i + 1).arg(takror));
-        if (auto y = birIshga(muhit, QStringLiteral(ZUMRAK_OLCHOV_YALANG), QStringLiteral("yalang_oyna"),
-                              muhit.env())) {
-            yalangKadr << y->kadrMs;
-            yalangKorindi << y->korindiMs;
-            yalangXotira << y->xotiraMb;
-        }
-        if (auto e = birIshga(muhit, QStringLiteral(ZUMRAK_OLCHOV_EXAM), QStringLiteral("zumrak_exam"),
-                              muhit.env())) {
-            examKadr << e->kadrMs;
-            examKorindi << e->korindiMs;
-            examXotira << e->xotiraMb;
-        }
+        const auto y = birIshga(muhit, QStringLiteral(ZUMRAK_OLCHOV_YALANG),
+                                QStringLiteral("yalang_oyna"), muhit.env());
+        const auto e = birIshga(muhit, QStringLiteral(ZUMRAK_OLCHOV_EXAM),
+                                QStringLiteral("zumrak_exam"), muhit.env());
+        std::optional<Ishga> f;
         if (muhit.markazBor())
-            if (auto e = birIshga(muhit, QStringLiteral(ZUMRAK_OLCHOV_EXAM),
-                                  QStringLiteral("zumrak_exam-fayliyoz"), fayliyoz))
-                fayliyozKadr << e->kadrMs;
-    }
-    const QString qayerda = muhit.markazBor() ? QStringLiteral("signed in to the demo centre")
-                                              : QStringLiteral("no centre");
-    const QString nechta = QStringLiteral("median of %1").arg(takror);
-    auto juft = [&](const QString& nima, const QList<double>& exam, const QList<double>& yalang,
-                    const QString& birlik, std::optional<double> chegara) {
-        const auto e = mediana(exam), y = mediana(yalang);
-        Qator q{QStringLiteral("%1: zumrak_exam, %2 (%3)").arg(nima, qayerda, nechta),
-                e ? son(*e) + u' ' + birlik : QString(), {}, {}, {}};
-        if (chegara) q.maqsad = QStringLiteral("≤ %1× the bare window").arg(son(*chegara));
-        if (e && y && *y > 0) {
-            q.nisbat = nisbatMatni(*e / *y);
-            if (chegara) q.bajarildi = *e / *y <= *chegara;
+            f = birIshga(muhit, QStringLiteral(ZUMRAK_OLCHOV_EXAM),
+                         QStringLiteral("zumrak_exam-fayliyoz"), fayliyozEnv);
+        hammasi = hammasi && y && e && (f || !muhit.markazBor());
+        if (!y || !e) continue;
+        const double yq[olchovlar] = {y->kadrMs, y->korindiMs, y->xotiraMb};
+        const double eq[olchovlar] = {e->kadrMs, e->korindiMs, e->xotiraMb};
+        for (int k = 0; k < olchovlar; ++k) {
+            yalang[k].qiymat << yq[k];
+            exam[k].qiymat << eq[k];
+            if (yq[k] > 0) exam[k].nisbat << eq[k] / yq[k];
         }
-        jadvalga << q;
-        jadvalga << Qator{QStringLiteral("%1: bare Qt Widgets window, 1280×720 (%2)").arg(nima, nechta),
-                          y ? son(*y) + u' ' + birlik : QString(), {}, {}, {}};
-    };
-    juft(QStringLiteral("First frame, as `--tekshiruv` reports it"), examKadr, yalangKadr,
-         QStringLiteral("ms"), 1.3);
-    if (muhit.markazBor()) {
-        const auto f = mediana(fayliyozKadr), y = mediana(yalangKadr);
-        jadvalga.insert(jadvalga.size() - 1,
-                        Qator{QStringLiteral("First frame, as `--tekshiruv` reports it: zumrak_exam "
-                                             "without a station file, so no sign-in (%1)")
-                                  .arg(nechta),
-                              f ? ms(*f) : QString(), {},
-                              f && y && *y > 0 ? nisbatMatni(*f / *y) : QString(), {}});
+        if (f) {
+            fayliyoz.qiymat << f->kadrMs;
+            if (y->kadrMs > 0) fayliyoz.nisbat << f->kadrMs / y->kadrMs;
+        }
     }
-    juft(QStringLiteral("Launch to first frame, seen from outside"), examKorindi, yalangKorindi,
-         QStringLiteral("ms"), std::nullopt);
-    juft(QStringLiteral("Peak memory (VmHWM, 3 s after the first frame)"), examXotira, yalangXotira,
-         QStringLiteral("MiB"), 2.0);
-    return examKadr.size() == takror && yalangKadr.size() == takror &&
-           (!muhit.markazBor() || fayliyozKadr.size() == takror);
+    const QString nechta = QStringLiteral("median of %1").arg(takror);
+    auto qator = [&](const QString& nima, const Qatorlar& q, const QString& birlik,
+                     std::optional<double> chegara) {
+        const auto m = mediana(q.qiymat), n = mediana(q.nisbat);
+        Qator r{QStringLiteral("%1 (%2)").arg(nima, nechta), m ? son(*m) + u' ' + birlik : QString(),
+                {}, n ? nisbatMatni(*n) : QString(), {}};
+        if (chegara) {
+            r.maqsad = QStringLiteral("≤ %1× the bare window").arg(son(*chegara));
+            if (n) r.bajarildi = *n <= *chegara;
+        }
+        jadvalga << r;
+    };
+    const QString examNomi = muhit.markazBor()
+                                 ? QStringLiteral("zumrak_exam, signed in to the demo centre")
+                                 : QStringLiteral("zumrak_exam, no centre");
+    const QString yalangNomi = QStringLiteral("bare Qt Widgets window, 1280×720");
+    const QString birinchi = QStringLiteral("First frame, as `--tekshiruv` reports it: ");
+    qator(birinchi + examNomi, exam[kadr], QStringLiteral("ms"), 1.3);
+    if (muhit.markazBor())
+        qator(birinchi + QStringLiteral("zumrak_exam without a station file, so no sign-in"),
+              fayliyoz, QStringLiteral("ms"), std::nullopt);
+    qator(birinchi + yalangNomi, yalang[kadr], QStringLiteral("ms"), std::nullopt);
+    const QString tashqi = QStringLiteral("Launch to first frame, seen from outside: ");
+    qator(tashqi + examNomi, exam[korindi], QStringLiteral("ms"), std::nullopt);
+    qator(tashqi + yalangNomi, yalang[korindi], QStringLiteral("ms"), std::nullopt);
+    const QString tepa = QStringLiteral("Peak memory (VmHWM, 3 s after the first frame): ");
+    qator(tepa + examNomi, exam[xotira], QStringLiteral("MiB"), 2.0);
+    qator(tepa + yalangNomi, yalang[xotira], QStringLiteral("MiB"), std::nullopt);
+    return hammasi;
 }
 
 // The station's CPU use while it sits on one screen, over a window of `oraliq` seconds.
@@ -431,7 +438,7 @@ bool benchlar(const Muhit& muhit, QList<Qator>& jadvalga) {
 
 int main(int argc, char** argv) {
     QCoreApplication ilova(argc, argv);
-    int oraliq = 60, takror = 5;
+    int oraliq = 60, takror = 7;
     QString chiqish, faqat;
     const QStringList a = QCoreApplication::arguments();
     for (qsizetype i = 1; i < a.size(); ++i) {
@@ -462,7 +469,8 @@ int main(int argc, char** argv) {
     if (faqat.isEmpty() || faqat == u"bench") ok = benchlar(muhit, qatorlar) && ok;
 
     const QString sarlavha =
-        QStringLiteral("Measured %1 on %2 (%3 cores), %4; display: %5.\n\n")
+        QStringLiteral("Measured %1 on %2 (%3 cores), %4; display: %5. A ratio is the median of "
+                       "the rounds' ratios to the bare window's figure in the same round.\n\n")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd")),
                  QSysInfo::prettyProductName())
             .arg(QThread::idealThreadCount())
