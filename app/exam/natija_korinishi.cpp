@@ -247,8 +247,10 @@ protected:
             p.drawRoundedRect(QRectF(iz.left(), iz.top(), std::max(yol, iz.width() * _ulush), yol),
                               yol / 2, yol / 2);
         }
-        qatorChiz(p, this, QPointF(width() - matnEni, (height() - u.qatorBalandligi()) / 2), _matn,
-                  u, rang::matnIkkinchi);
+        // The track keeps room for the longest text, so it never jumps; the text ends flush right.
+        qatorChiz(p, this,
+                  QPointF(width() - qatorEni(_matn, u), (height() - u.qatorBalandligi()) / 2),
+                  _matn, u, rang::matnIkkinchi);
     }
 
 private:

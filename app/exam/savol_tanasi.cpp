@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -494,13 +495,14 @@ void VariantTugma::paintEvent(QPaintEvent*) {
         break;
     }
 
-    // The key-like edge under the card: only its bottom band shows, so only that is filled.
-    p.save();
-    p.setClipRect(QRectF(0, karta.bottom() - radius, width(), radius + variantPasti));
+    // The key-like edge under the card: only the crescent below the card is filled, so a
+    // dimmed (half-transparent) card does not show it through.
+    QPainterPath kartaYoli, qirra;
+    kartaYoli.addRoundedRect(karta, radius, radius);
+    qirra.addRoundedRect(karta.translated(0, variantPasti), radius, radius);
     p.setPen(Qt::NoPen);
     p.setBrush(_h.tur == VariantTuri::oddiy ? rang::kulrangIz : chegara);
-    p.drawRoundedRect(karta.translated(0, variantPasti), radius, radius);
-    p.restore();
+    p.drawPath(qirra.subtracted(kartaYoli));
     // The card: filled once, its border stroked along the inside.
     const qreal qalin = qismlar::cssChegara(2);
     p.setPen(QPen(chegara, qalin));
