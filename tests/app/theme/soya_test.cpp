@@ -148,5 +148,45 @@ TEST(TashqiSoya, VidjetChegarasidanTashqariChiziladi) {
     EXPECT_FALSE(soya);
 }
 
+TEST(TashqiSoya, OtkazadiganIdishChetidaKesilmaydi) {
+    // A tight container around a card would cut its shadow at the container's edges.
+    QWidget ota;
+    ota.resize(300, 240);
+    ota.setAutoFillBackground(true);
+    QPalette pal = ota.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    ota.setPalette(pal);
+    auto* idish = new QWidget(&ota);
+    auto* ichki = new QWidget(idish);
+    soyaniOtkaz(idish);
+    soyaniOtkaz(ichki);
+    idish->setGeometry(60, 40, 180, 100);
+    ichki->setGeometry(0, 0, 180, 100);
+    auto* karta = new QWidget(ichki);
+    karta->setGeometry(0, 0, 180, 100);
+    auto* soya = new TashqiSoya(karta, {tokens::cssSoya(QColor(0, 0, 0), 10, 20)}, 24);
+    ota.show();
+    EXPECT_EQ(soya->parentWidget(), &ota) << "it lives past both marked containers";
+    QImage r = ota.grab().toImage();
+    EXPECT_LT(qGray(r.pixel(150, 145)), 200) << "below the container's edge";
+    EXPECT_EQ(qGray(r.pixel(150, 90)), 255);
+    // It follows a move of a container, not only of the card.
+    idish->move(60, 100);
+    r = ota.grab().toImage();
+    EXPECT_LT(qGray(r.pixel(150, 205)), 200);
+    EXPECT_EQ(qGray(r.pixel(150, 145)), 255);
+    // Hiding a container hides the shadow.
+    ichki->hide();
+    EXPECT_FALSE(soya->isVisible());
+    // Leaving the marked containers puts it back beside the card.
+    ichki->show();
+    karta->setParent(&ota);
+    karta->show();
+    EXPECT_EQ(soya->parentWidget(), &ota);
+    auto* oddiy = new QWidget(&ota);
+    karta->setParent(oddiy);
+    EXPECT_EQ(soya->parentWidget(), oddiy);
+}
+
 }  // namespace
 }  // namespace zumrak
