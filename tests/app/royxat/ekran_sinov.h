@@ -12,6 +12,7 @@
 #include "app/exam/exam_manba.h"
 #include "app/exam/exam_rad.h"
 #include "app/royxat/royxat_boshqaruv.h"
+#include "app/core/ism.h"
 #include "app/karkas/yozuv.h"
 #include "app/karkas/yupqa_aylantirgich.h"
 #include "app/royxat/parda.h"
@@ -19,6 +20,7 @@
 #include "app/theme/tashqi_soya.h"
 #include "app/theme/shriftlar.h"
 
+#include "ortaq/kutib_ol.h"
 #include "ortaq/virtual_vaqt.h"
 
 #include <QAbstractScrollArea>
@@ -68,13 +70,16 @@ public:
         }
         s.matched = int(mos.size());
         const int boshi = kursor ? kursor->toInt() : 0;
-        s.items = mos.mid(boshi, limit);
-        if (boshi + limit < mos.size()) s.nextCursor = QString::number(boshi + limit);
+        const int hajm = sahifaHajmi ? *sahifaHajmi : limit;
+        s.items = mos.mid(boshi, hajm);
+        if (boshi + hajm < mos.size()) s.nextCursor = QString::number(boshi + hajm);
         s.rules = qoidalar;
         return s;
     }
 
     QList<Oquvchi> qatorlar;
+    // A server that sends fewer rows a page than asked for.
+    std::optional<int> sahifaHajmi;
     Qoidalar qoidalar{1, 20};
     std::optional<AloqaXatoTuri> xato;
     bool kutish = false;
@@ -256,6 +261,7 @@ protected:
                            std::shared_ptr<KorinishOmbor>(std::make_shared<FaylOmbor>(papka.path())));
         reyestr->almashtir(stansiyaProvider,
                            std::make_shared<QString>(QStringLiteral("1-xona, 3-kompyuter")));
+        if (qoshimcha) qoshimcha(*reyestr);
         ekran = std::make_unique<TesterEkrani>(reyestr);
         ekran->resize(olcham);
         ekran->show();
@@ -310,9 +316,16 @@ protected:
         QTest::keyClick(fokus() ? fokus() : ekran.get(), c, m);
         yurgiz();
     }
+    // A click as the platform delivers it: to the innermost widget under the point.
     void bos(QWidget* w, QPoint joy = {}) {
         ASSERT_NE(w, nullptr);
-        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, joy.isNull() ? w->rect().center() : joy);
+        if (joy.isNull()) joy = w->rect().center();
+        QWidget* nishon = w;
+        if (QWidget* c = w->childAt(joy)) {
+            joy = c->mapFrom(w, joy);
+            nishon = c;
+        }
+        QTest::mouseClick(nishon, Qt::LeftButton, Qt::NoModifier, joy);
         yurgiz();
     }
 
@@ -339,6 +352,8 @@ protected:
     std::shared_ptr<SinovExamManbai> exam = std::make_shared<SinovExamManbai>();
     std::shared_ptr<Reyestr> reyestr;
     std::unique_ptr<TesterEkrani> ekran;
+    // Further overrides for the next `qurish`.
+    std::function<void(Reyestr&)> qoshimcha;
 };
 
 }  // namespace zumrak::sinov
