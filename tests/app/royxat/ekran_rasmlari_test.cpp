@@ -74,6 +74,23 @@ TEST_F(EkranRasmlari, KartalarVaQidiruv) {
     harOlchamda(QStringLiteral("qidiruv-topilmadi"));
 }
 
+TEST_F(EkranRasmlari, BoshVaYuklanmoqda) {
+    b().sorovYoz(QStringLiteral("zzz"));
+    oldinga(180);
+    ASSERT_TRUE(h().oquvchilar.isEmpty());
+    harOlchamda(QStringLiteral("jadval-topilmadi"));
+    manba->qatorlar.clear();
+    b().tozala();
+    yurgiz();
+    harOlchamda(QStringLiteral("jadval-bosh"));
+
+    // Before the first page arrives.
+    yop();
+    manba->kutish = true;
+    qurish();
+    harOlchamda(QStringLiteral("yuklanmoqda"));
+}
+
 TEST_F(EkranRasmlari, Oynalar) {
     b().sozlamaOch();
     yurgiz();
