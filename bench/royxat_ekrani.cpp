@@ -193,8 +193,10 @@ void OflaynTugmaBosish(benchmark::State& s) {
             bos(Qt::Key_A, QStringLiteral("a"));
         else
             bos(Qt::Key_Backspace, QString());
+        // The window's own repaint, as the screen would get it: what is left dirty is painted
+        // now, and the update request that follows finds nothing to do.
+        sahna.ekran->repaint();
         QCoreApplication::processEvents();
-        sahna.chiz();
         benchmark::ClobberMemory();
     }
     if (sahna.ekran->boshqaruv().holat().aloqa != Aloqa::oflayn) s.SkipWithError("not offline");
