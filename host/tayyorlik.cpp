@@ -26,7 +26,8 @@ constexpr int umumiyChegaraMs = 15000;
 
 QCoro::Task<> yigish(TayyorlikSharoiti sharoit, std::shared_ptr<std::optional<TayyorlikFaktlari>> natija) {
     *natija = co_await tayyorlikFaktlari(std::move(sharoit));
-    QCoreApplication::exit(0);
+    // Queued: an exit asked before the loop runs would be lost.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 }  // namespace
