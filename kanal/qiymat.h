@@ -47,10 +47,11 @@ public:
     void qoy(std::string kalit, Qiymat qiymat);
     bool olibTashla(std::string_view kalit);
 
-    std::size_t size() const { return _juftlar.size(); }
-    bool empty() const { return _juftlar.empty(); }
-    std::vector<Juft>::const_iterator begin() const { return _juftlar.begin(); }
-    std::vector<Juft>::const_iterator end() const { return _juftlar.end(); }
+    // Defined below Qiymat: the pair's value type must be complete first (clang insists).
+    std::size_t size() const;
+    bool empty() const;
+    std::vector<Juft>::const_iterator begin() const;
+    std::vector<Juft>::const_iterator end() const;
 
     // Same keys with equal values; the order of the keys does not matter.
     friend bool operator==(const Lugat& a, const Lugat& b);
@@ -145,5 +146,10 @@ private:
 
     Ichki _v;
 };
+
+inline std::size_t Lugat::size() const { return _juftlar.size(); }
+inline bool Lugat::empty() const { return _juftlar.empty(); }
+inline std::vector<Lugat::Juft>::const_iterator Lugat::begin() const { return _juftlar.begin(); }
+inline std::vector<Lugat::Juft>::const_iterator Lugat::end() const { return _juftlar.end(); }
 
 }  // namespace zumrak::kanal
