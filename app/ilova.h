@@ -49,7 +49,4 @@ struct IlovaSharoiti {
 // The application's entry routine; the host runs it once.
 QCoro::Task<> ilovaMain(IlovaSharoiti sharoit);
 
-// The messenger shared with the host, for the channel clients.
-std::shared_ptr<kanal::Messenger> ilovaMessengeri();
-
 }  // namespace zumrak
