@@ -23,6 +23,8 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     auto qadam = [&](const char* nom) {
         if (sharoit.qadam) sharoit.qadam(QString::fromUtf8(nom));
     };
+    // After each wait: a host that closed meanwhile gets nothing more built or shown.
+    auto yopildi = [&] { return sharoit.yopilmoqda && sharoit.yopilmoqda(); };
     std::shared_ptr<Reyestr> reyestr = sharoit.reyestr;
     if (!reyestr) {
         reyestr = std::make_shared<Reyestr>();
@@ -56,6 +58,7 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     // 10. The station file.
     qadam("stansiya");
     Stansiya fayldan = co_await stansiyaniOqi(papka);
+    if (yopildi()) co_return;
 
     // 11. The auth transport on the station's base; the session with the file's credentials.
     qadam("sessiya");
@@ -66,6 +69,7 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     // its outcome reaches the services only through the session's token.
     qadam("kirish");
     co_await avtoKirniKut(sessiya, sharoit.kirishKutish.count());
+    if (yopildi()) co_return;
 
     // 13. The record the server clients get: the session, never the password.
     qadam("xizmatYozuvi");

@@ -102,6 +102,13 @@ private:
     std::shared_ptr<Ichki> _ichki;
 };
 
+// The program is closing: every exchange in flight is abandoned at once (it fails as offline,
+// "dastur yopilmoqda") and every new one fails the same way without being sent, so nothing is
+// left waiting on the network when the event loop ends. `tarmoqniOch` undoes it (tests).
+void tarmoqniYop();
+void tarmoqniOch();
+inline constexpr const char* yopilmoqdaXabari = "dastur yopilmoqda";
+
 // True exactly when the status is 401, the station has a session, and the session's `yangila`
 // with the token that was sent reports that a resend makes sense.
 QCoro::Task<bool> qaytarishKerak(const Stansiya& stansiya, int holat,

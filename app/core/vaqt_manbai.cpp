@@ -8,6 +8,7 @@
 #include <atomic>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace zumrak {
 
@@ -40,6 +41,12 @@ public:
     }
 
     bool faolmi(TaymerRaqami raqam) const override { return _taymerlar.contains(raqam); }
+
+    void hammasiniBekor() override {
+        // Taken out first: destroying a timer's work may cancel other timers.
+        const auto taymerlar = std::exchange(_taymerlar, {});
+        for (const auto& [raqam, taymer] : taymerlar) delete taymer;
+    }
 
 private:
     TaymerRaqami qosh(qint64 ms, bool birMartalik, std::function<void()> ish) {

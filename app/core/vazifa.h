@@ -15,6 +15,10 @@ namespace zumrak {
 // Runs work on the event loop, after the current call returns.
 void navbatga(std::function<void()> ish);
 
+// Runs what waits on the event loop, and what that queues in turn, until nothing is left (at
+// most `chegara` rounds). Used while closing, after the loop itself has ended.
+void navbatniBoshat(int chegara = 10000);
+
 // Starts a task nobody awaits. An exception that escapes it is reported on stderr and goes no
 // further: a stray failure in background work must never end the station.
 void yolgaQoy(QCoro::Task<> vazifa, const char* nom = "vazifa");
