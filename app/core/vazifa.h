@@ -48,6 +48,28 @@ private:
     std::shared_ptr<bool> _b;
 };
 
+// Runs `ish` when the scope is left by an exception, a coroutine's body included; a normal exit
+// runs nothing. For state that only an error path could leave stuck.
+template <class F>
+class XatodaBajar {
+public:
+    explicit XatodaBajar(F ish) : _ish(std::move(ish)), _boshida(std::uncaught_exceptions()) {}
+    XatodaBajar(const XatodaBajar&) = delete;
+    XatodaBajar& operator=(const XatodaBajar&) = delete;
+    ~XatodaBajar() {
+        if (std::uncaught_exceptions() <= _boshida) return;
+        try {
+            _ish();
+        } catch (...) {
+            // A second failure while one unwinds would end the program.
+        }
+    }
+
+private:
+    F _ish;
+    int _boshida;
+};
+
 // A result that is given exactly once: the first `tugat`/`xatoBilanTugat` wins, later ones are
 // ignored and report false. Awaiting it suspends until it is given; waiters are resumed through
 // the event loop, never inside the call that completed it.
