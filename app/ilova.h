@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -17,6 +18,7 @@ class Messenger;
 namespace zumrak {
 
 class Reyestr;
+class YangilanishTizimi;
 
 // The root view: the application shell with the tester screen as its only page.
 class ExamIlova : public QWidget {
@@ -45,6 +47,9 @@ struct IlovaSharoiti {
     std::shared_ptr<Reyestr> reyestr;
     // How long startup waits for the automatic sign-in.
     std::chrono::milliseconds kirishKutish{6000};
+    // The update server and the install step; the built-in ones when not given.
+    std::optional<QUrl> yangilanishAsosi;
+    std::shared_ptr<YangilanishTizimi> yangilanishTizimi;
     // Told the name of each startup step as it begins (for diagnostics and tests).
     std::function<void(const QString&)> qadam;
 };

@@ -8,6 +8,7 @@
 #include "app/exam/http_exam_manba.h"
 #include "app/ilova.h"
 #include "app/platforma/exam_qulfi.h"
+#include "app/platforma/exam_yangilanish.h"
 #include "app/platforma/http_ovoz_manba.h"
 #include "app/platforma/kanal_nutq.h"
 #include "app/platforma/kanal_ovoz.h"
@@ -55,6 +56,32 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     auto examQulfi =
         std::make_shared<ExamQulfi>(qulfKanali, std::make_shared<FaylQulfJurnali>(papka));
 
+    // 5-7. The updater: its own client on the built-in server (never the station file's), the
+    // install step of this system, and the lock as its busy test.
+    qadam("yangilanish");
+    auto yangilanish = std::make_shared<ExamYangilanish>(
+        [q = std::weak_ptr<ExamQulfi>(examQulfi)] {
+            const auto qulf = q.lock();
+            return qulf && qulf->bandmi();
+        },
+        std::make_shared<HttpYangilanishTarmogi>(sharoit.yangilanishAsosi ? *sharoit.yangilanishAsosi
+                                                                          : yangilanishAsosi()),
+        sharoit.yangilanishTizimi ? sharoit.yangilanishTizimi : standartYangilanishTizimi());
+
+    // 8. An update staged by an earlier run goes in before anything else is built.
+    qadam("boshidaQollash");
+    if (co_await yangilanish->boshidaQollash()) {
+        if (sharoit.chiq) sharoit.chiq(0);
+        co_return;
+    }
+
+    // 9. From now on a staged update installs as soon as no exam holds the lock.
+    qadam("fondaYangilanish");
+    avtoOrnatishniUlash(yangilanish, examQulfi, [chiq = sharoit.chiq] {
+        if (chiq) chiq(0);
+    });
+    yangilanish->fondaBoshla();
+
     // 10. The station file.
     qadam("stansiya");
     Stansiya fayldan = co_await stansiyaniOqi(papka);
@@ -98,6 +125,7 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     reyestr->almashtir(korinishOmborProvider,
                        std::shared_ptr<KorinishOmbor>(std::make_shared<FaylOmbor>(papka)));
     reyestr->almashtir(examQulfiProvider, examQulfi);
+    reyestr->almashtir(examYangilanishProvider, yangilanish);
     // The list client has its own HTTP client: 5 s to connect, 10 s for the answer.
     reyestr->almashtir(testerManbaProvider,
                        std::shared_ptr<TesterManba>(std::make_shared<HttpTesterManba>(

@@ -1,7 +1,7 @@
 // Every reply reader on arbitrary bytes: the only way out of a reader is a value or a
 // ShaklXatosi. Anything else (another exception, a sanitizer report) is a finding.
-//   cmake --preset fuzz && cmake --build --preset fuzz --target fuzz_javob_oqish
-//   build/fuzz/fuzz/fuzz_javob_oqish -dict=fuzz/javob.dict -max_total_time=300 korpus fuzz/tohum
+//   cmake --preset fuzz && cmake --build --preset fuzz
+//   build/fuzz/fuzz/fuzz_javob_oqish -dict=fuzz/javob_oqish.dict -max_total_time=300 korpus fuzz/tohum/javob_oqish
 #include "app/core/json_oquvchi.h"
 #include "app/exam/exam_urinishi.h"
 #include "app/exam/javob_natijasi.h"
@@ -46,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bayt, std::size_t soni
         if (o.value(QStringLiteral("items")).isArray())
             for (const QJsonValue& q : o.value(QStringLiteral("items")).toArray()) oqib([&] { Oquvchi::oqi(q); });
         oqib([&] { ExamSavoli::oqi(o.value(QStringLiteral("question"))); });
+        // The finish reply carries its result one level down.
+        oqib([&] { ExamNatijasi::oqi(o.value(QStringLiteral("result")), QStringLiteral("result")); });
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "host/host_main.h"
 
 #include "app/core/fayl.h"
+#include "app/core/versiya.h"
 #include "app/ilova.h"
 #include "host/host_jarayoni.h"
 #include "host/host_oynasi.h"
@@ -23,7 +24,7 @@ namespace {
 void nomlarniBer() {
     QCoreApplication::setOrganizationName(QStringLiteral("uz.zumrak"));
     QCoreApplication::setApplicationName(QStringLiteral("zumrak_exam"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZUMRAK_VERSIYA));
+    QCoreApplication::setApplicationVersion(ilovaVersiyasi());
 }
 }  // namespace
 
@@ -72,7 +73,7 @@ int hostMain(int argc, char** argv) {
         return 0;
     }
     if (q.versiya) {
-        std::puts(ZUMRAK_VERSIYA);
+        std::puts(ilovaVersiyasi().toUtf8().constData());
         return 0;
     }
 

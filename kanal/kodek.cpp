@@ -50,8 +50,8 @@ std::string xatoMatni(KodekXatoTuri turi, std::size_t offset, const std::string&
     return s;
 }
 
-// Index of the first byte that breaks UTF-8 (overlong forms, surrogates and code points past
-// U+10FFFF included), or npos when the text is valid.
+}  // namespace
+
 std::size_t utf8Buzilishi(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -85,6 +85,8 @@ std::size_t utf8Buzilishi(std::string_view s) {
     }
     return std::string_view::npos;
 }
+
+namespace {
 
 class Yozuvchi {
 public:

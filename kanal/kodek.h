@@ -57,6 +57,10 @@ private:
 
 using BaytKorinishi = std::span<const std::uint8_t>;
 
+// Index of the first byte that breaks UTF-8 (overlong forms, surrogates and code points past
+// U+10FFFF included), or npos when the text is valid.
+std::size_t utf8Buzilishi(std::string_view s);
+
 // Throws `KodekXatosi` for text that is not UTF-8, nesting deeper than `chuqurlikChegarasi` and
 // sizes past 32 bits: the codec writes nothing it would refuse to read.
 Baytlar encodeMessage(const Qiymat& qiymat);

@@ -47,7 +47,6 @@ public:
     void qoy(std::string kalit, Qiymat qiymat);
     bool olibTashla(std::string_view kalit);
 
-    // Defined below Qiymat: the pair's value type must be complete first (clang insists).
     std::size_t size() const;
     bool empty() const;
     std::vector<Juft>::const_iterator begin() const;
@@ -147,6 +146,7 @@ private:
     Ichki _v;
 };
 
+// Out of line: these need `Qiymat` complete, which clang checks already inside `Lugat`.
 inline std::size_t Lugat::size() const { return _juftlar.size(); }
 inline bool Lugat::empty() const { return _juftlar.empty(); }
 inline std::vector<Lugat::Juft>::const_iterator Lugat::begin() const { return _juftlar.begin(); }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace zumrak::markaz {
@@ -28,6 +29,13 @@ std::optional<QString> Yangilanishlar::fayl(const QString& nom) const {
 
 std::optional<QJsonObject> Yangilanishlar::manifest() {
     if (_papka.isEmpty()) return std::nullopt;
+    // A manifest published beside the zips is served as it stands, as the centre's server
+    // would; the station checks the file against it.
+    QFile chopEtilgan(QDir(_papka).filePath(QStringLiteral("latest.json")));
+    if (chopEtilgan.open(QIODevice::ReadOnly)) {
+        const QJsonDocument d = QJsonDocument::fromJson(chopEtilgan.readAll());
+        if (d.isObject()) return d.object();
+    }
     QString eng;
     QString versiya;
     QList<int> engVersiya;

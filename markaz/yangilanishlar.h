@@ -10,13 +10,13 @@
 namespace zumrak::markaz {
 
 // Published station updates: the zip files "zumrak-exam-X.Y.Z.zip" in one folder. The manifest
-// names the highest version with its size and SHA-256, worked out from the file itself so the
-// two can never disagree.
+// is the published "latest.json" in that folder when there is one; otherwise it names the
+// highest version with its size and SHA-256, worked out from the file itself.
 class Yangilanishlar {
 public:
     explicit Yangilanishlar(QString papka);
 
-    // The manifest of the newest zip, or nothing when none is published.
+    // The published manifest, else that of the newest zip, or nothing when none is published.
     std::optional<QJsonObject> manifest();
 
     // The full path of a published zip, or nothing for any other name (no path can leave the

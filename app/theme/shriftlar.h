@@ -14,14 +14,24 @@ inline QString shriftOilasi() { return QStringLiteral("Onest"); }
 inline constexpr std::array<QFont::Weight, 5> shriftVaznlari{
     QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold};
 
-// Registers the embedded font files with the application's font database. The work is done on the
-// first call; later calls return the same answer. True when every file gave the family; a file that
-// does not is reported on stderr and skipped, and Qt falls back to a system font for its weight.
-// Needs a QGuiApplication.
+// The variants of the text style, each its own family (`matnOilasi`), one file per weight
+// (":/shriftlar/Onest<fayl>-<weight>.ttf").
+struct ShriftVarianti {
+    const char* fayl;
+    bool raqam;  // tabular digits
+    bool tekis;  // no contextual alternates or ligatures
+};
+inline constexpr std::array<ShriftVarianti, 3> shriftVariantlari{
+    {{"Raqam", true, false}, {"Tekis", false, true}, {"RaqamTekis", true, true}}};
+
+// Registers the embedded font files with the application's font database: Onest, its variants and
+// the icon font's cuts. The work is done on the first call; later calls return the same answer.
+// True when every file gave its family; a file that does not is reported on stderr and skipped,
+// and Qt falls back to a system font for it. Needs a QGuiApplication.
 bool shriftlarniYukla();
 
-// Registers one Onest file (a resource or a path). False, with one line on stderr, when it does
-// not load or holds another family; nothing stays registered then.
-bool shriftFayliniYukla(const QString& yol);
+// Registers one font file (a resource or a path) that must hold the family `oila`. False, with one
+// line on stderr, when it does not load or holds another family; nothing stays registered then.
+bool shriftFayliniYukla(const QString& yol, const QString& oila = shriftOilasi());
 
 }  // namespace zumrak

@@ -3,6 +3,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace zumrak::host::espeak {
 
@@ -10,6 +11,12 @@ namespace {
 
 int _chastota = 0;
 bool _urinildi = false;
+
+// The voice synthesizes on its thread while the recognizer asks for pronunciations on its own.
+std::mutex& qulf() {
+    static std::mutex m;
+    return m;
+}
 
 int yigish(short* wav, int n, espeak_EVENT* hodisalar) {
     if (wav && n > 0 && hodisalar && hodisalar->user_data) {
@@ -23,9 +30,7 @@ bool ovozniQoy(const std::string& ovoz) {
     return espeak_SetVoiceByName(ovoz.empty() ? "en" : ovoz.c_str()) == EE_OK;
 }
 
-}  // namespace
-
-bool tayyor() {
+bool tayyorQulfda() {
     if (!_urinildi) {
         _urinildi = true;
         // DONT_EXIT: without its data espeak would otherwise end the process.
@@ -37,7 +42,17 @@ bool tayyor() {
     return _chastota > 0;
 }
 
-int chastota() { return tayyor() ? _chastota : 0; }
+}  // namespace
+
+bool tayyor() {
+    std::lock_guard l(qulf());
+    return tayyorQulfda();
+}
+
+int chastota() {
+    std::lock_guard l(qulf());
+    return tayyorQulfda() ? _chastota : 0;
+}
 
 std::string ovozNomi(const std::string& til) {
     if (til == "en-US") return "en-us";
@@ -48,7 +63,8 @@ std::string ovozNomi(const std::string& til) {
 }
 
 bool ovozBormi(const std::string& ovoz) {
-    if (!tayyor() || ovoz.empty()) return false;
+    std::lock_guard l(qulf());
+    if (!tayyorQulfda() || ovoz.empty()) return false;
     const espeak_VOICE** ovozlar = espeak_ListVoices(nullptr);
     for (const espeak_VOICE** o = ovozlar; o && *o; ++o) {
         if ((*o)->name && ovoz == (*o)->name) return true;
@@ -63,7 +79,8 @@ bool ovozBormi(const std::string& ovoz) {
 
 SintezNatijasi sintez(const std::string& matn, const std::string& ovoz, int sozMinutiga) {
     SintezNatijasi n;
-    if (!tayyor()) {
+    std::lock_guard l(qulf());
+    if (!tayyorQulfda()) {
         n.xato = EE_INTERNAL_ERROR;
         return n;
     }
@@ -79,7 +96,8 @@ SintezNatijasi sintez(const std::string& matn, const std::string& ovoz, int sozM
 }
 
 std::string fonemalar(const std::string& soz) {
-    if (!tayyor() || !ovozniQoy("en-us")) return {};
+    std::lock_guard l(qulf());
+    if (!tayyorQulfda() || !ovozniQoy("en-us")) return {};
     std::string natija;
     const void* p = soz.c_str();
     // IPA, '_' between phonemes.

@@ -7,7 +7,8 @@
 
 namespace zumrak::host::espeak {
 
-// espeak-ng keeps one global state; every call here runs on the host's UI thread.
+// espeak-ng keeps one global state; every call here takes one lock, so the voice and the
+// recognizer may call from their own threads.
 
 // Initialises the library once; false when its data cannot be found.
 bool tayyor();

@@ -1,6 +1,7 @@
 #include "host/linux/linux_ovoz.h"
 
 #include "host/linux/espeak.h"
+#include "host/linux/ipdagi_xizmat.h"
 #include "host/linux/mp3_manba.h"
 #include "host/xizmatlar.h"
 
@@ -15,7 +16,7 @@ namespace zumrak::host {
 LinuxOvozDvigateli::LinuxOvozDvigateli(std::unique_ptr<OvozChiqishi> chiqish)
     : _chiqish(chiqish ? std::move(chiqish) : std::make_unique<OvozChiqishi>()) {
     // Called on the output thread, which is joined before the context goes; Qt drops what is
-    // still queued for the context when it is deleted.
+    // still queued for the context when it is deleted. The context lives on the service's thread.
     QObject* k = _kontekst.get();
     _chiqish->tugaganda([this, k](std::uint64_t chipta) {
         QMetaObject::invokeMethod(
@@ -78,7 +79,10 @@ IjroNatijasi LinuxOvozDvigateli::ijro(const std::string& yol, std::uint64_t chip
 }
 
 std::unique_ptr<Xizmat> ovozXizmatiniUla(kanal::Uch& hostUchi) {
-    return std::make_unique<QismliXizmat<OvozXizmati, LinuxOvozDvigateli>>(hostUchi);
+    // Synthesis renders the whole text before it answers: on the service's own thread.
+    return std::make_unique<IpdagiXizmat>(hostUchi, ovozKanali, [](kanal::Uch& ichki) {
+        return std::unique_ptr<Xizmat>(new QismliXizmat<OvozXizmati, LinuxOvozDvigateli>(ichki));
+    });
 }
 
 }  // namespace zumrak::host

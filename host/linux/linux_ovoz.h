@@ -33,8 +33,8 @@ public:
     static int sozMinutiga(int tezlik);
 
 private:
-    // Lives on the UI thread; completions from the output thread are delivered through it and
-    // dropped once it is gone.
+    // Lives on the thread that made the engine; completions from the output thread are delivered
+    // through it and dropped once it is gone.
     std::unique_ptr<QObject> _kontekst = std::make_unique<QObject>();
     std::function<void(std::uint64_t)> _tugadi;
     std::unique_ptr<OvozChiqishi> _chiqish;

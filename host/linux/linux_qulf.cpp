@@ -86,21 +86,25 @@ void LinuxQulfOynasi::holatniSaqla() {
 void LinuxQulfOynasi::qulfla() {
     if (!_oyna) return;
     _bayroqlar(_saqlanganBayroq | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    _oyna->setWindowState(Qt::WindowNoState);
     ekrangaMosla();
     _oyna->show();
     _oyna->raise();
     _oyna->activateWindow();
     _faolKorildi = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    _ekranSaqlovchi.taqiqla();
 }
 
 void LinuxQulfOynasi::ekrangaMosla() {
     if (!_oyna) return;
     if (QScreen* e = _ekran()) _oyna->setGeometry(e->geometry());
+    // Full screen, not only on top: window managers keep panels and docks above a window that
+    // merely covers the screen, but put a full-screen one above them.
+    _oyna->setWindowState(Qt::WindowFullScreen);
 }
 
 void LinuxQulfOynasi::tikla() {
     if (!_oyna) return;
+    _ekranSaqlovchi.qoyibYubor();
     _bayroqlar(_saqlanganBayroq);
     _oyna->setWindowState(_saqlanganHolat);
     if (_saqlanganHolat == Qt::WindowNoState) _oyna->setGeometry(_saqlanganGeometriya);

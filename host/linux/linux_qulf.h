@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/linux/ekran_saqlovchi_taqiqi.h"
 #include "host/xizmat/qulf_xizmati.h"
 
 #include <QRect>
@@ -15,9 +16,10 @@ namespace zumrak::host {
 
 class SessiyaKuzatuvchi;
 
-// The lock's window on Linux: Qt window flags and geometry, an X11 keyboard grab (through the
-// window's keyboard grab, so the window manager's switching keys reach us), a key filter for the
-// whole application, and the reports of focus loss, session lock and screen changes.
+// The lock's window on Linux: Qt window flags, full-screen state and geometry, an X11 keyboard
+// grab (through the window's keyboard grab, so the window manager's switching keys reach us), a
+// key filter for the whole application, the screen saver held off, and the reports of focus
+// loss, session lock or switch and screen changes.
 class LinuxQulfOynasi final : public QObject, public QulfOynasi {
     Q_OBJECT
 public:
@@ -51,6 +53,7 @@ private:
     QPointer<QWidget> _oyna;
     QulfXizmati* _xizmat = nullptr;
     SessiyaKuzatuvchi* _sessiya;
+    EkranSaqlovchiTaqiqi _ekranSaqlovchi;
     Qt::WindowFlags _saqlanganBayroq;
     QRect _saqlanganGeometriya;
     Qt::WindowStates _saqlanganHolat;

@@ -61,8 +61,12 @@ void SessiyaKuzatuvchi::_lock() { emit qulflandi(); }
 
 void SessiyaKuzatuvchi::_xossalar(const QString& interfeys, const QVariantMap& ozgardi,
                                   const QStringList&) {
-    if (interfeys == u"org.freedesktop.login1.Session" &&
-        ozgardi.value(QStringLiteral("LockedHint")).toBool())
+    if (interfeys != u"org.freedesktop.login1.Session") return;
+    // Switching to another virtual terminal (Ctrl+Alt+F-key) makes the session inactive: the
+    // exam's screen is gone just as when the session is locked.
+    const auto faol = ozgardi.find(QStringLiteral("Active"));
+    if (ozgardi.value(QStringLiteral("LockedHint")).toBool() ||
+        (faol != ozgardi.end() && !faol->toBool()))
         emit qulflandi();
 }
 

@@ -7,9 +7,9 @@
 
 namespace zumrak::host {
 
-// Tells when the login session is locked: logind's `Lock` signal or `LockedHint` on the system
-// bus, or a screen saver's `ActiveChanged(true)` on the session bus. Without D-Bus it watches
-// nothing and says so.
+// Tells when the login session is locked or left: logind's `Lock` signal, `LockedHint` or
+// `Active` false (another virtual terminal) on the system bus, or a screen saver's
+// `ActiveChanged(true)` on the session bus. Without D-Bus it watches nothing and says so.
 class SessiyaKuzatuvchi : public QObject {
     Q_OBJECT
 public:

@@ -20,6 +20,8 @@ namespace {
 
 // The share of an utterance's loud frames that the phrase's words must cover to count.
 constexpr double qoplashChegarasi = 0.4;
+// Half a second (16 kHz) of nothing at all from the start of listening: a dead input.
+constexpr std::size_t olikNamunalar = 8000;
 
 }  // namespace
 
@@ -145,6 +147,8 @@ std::optional<std::string> SphinxDvigateli::grammatikaQur(
 std::optional<std::string> SphinxDvigateli::faollashtir() {
     if (!_ps) return std::string("dekoder yo'q");
     _chegara.tozala();
+    _signalBoldi = false;
+    _jimNamunalar = 0;
     if (const std::string w = wavYoli(); !w.empty()) {
         auto n = wav16kOqi(w);
         if (!n) return "WAV fayl o'qilmadi: " + w;
@@ -223,11 +227,21 @@ void SphinxDvigateli::_ishla() {
     // again at once gets nothing rather than another report of a few samples.
     if (_bufer.size() < 800) return;
     const NutqChegarasi::Natija n = _chegara.ber(_bufer.data(), _bufer.size());
+    const std::size_t kelgan = _bufer.size();
     _bufer.clear();
     if (n.nutqBoshlandi) _navbat.push_back({NutqHodisasi::Turi::ovozBoshlandi, {}});
+    // No signal is a dead input, which the service reports as a microphone fault: nothing at
+    // all from the start of listening for half a second and since. A quiet room is a signal too
+    // quiet for speech, and a capture that opens with a moment of zeros is not dead.
+    if (n.signalBor)
+        _signalBoldi = true;
+    else if (!_signalBoldi)
+        _jimNamunalar += kelgan;
     if (!n.nutqBor && !_chegara.nutqIchida()) {
-        _navbat.push_back({NutqHodisasi::Turi::signalYoq, {}});
-        if (n.signalBor) _navbat.push_back({NutqHodisasi::Turi::judaPast, {}});
+        if (!_signalBoldi && _jimNamunalar >= olikNamunalar)
+            _navbat.push_back({NutqHodisasi::Turi::signalYoq, {}});
+        else if (n.signalBor)
+            _navbat.push_back({NutqHodisasi::Turi::judaPast, {}});
     }
     for (const auto& gap : n.tugaganlar) {
         if (auto matn = tani(gap))

@@ -57,6 +57,8 @@ private:
     int _grammatikaSoni = 0;
     std::string _joriyQidiruv;
     std::vector<std::int16_t> _bufer;
+    bool _signalBoldi = false;        // any signal since listening started
+    std::size_t _jimNamunalar = 0;    // samples of no signal before the first signal
 };
 
 }  // namespace zumrak::host

@@ -3,6 +3,7 @@
 #include "host/windows/matn_windows.h"
 
 #include <dwmapi.h>
+#include <fcntl.h>
 #include <io.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -12,16 +13,69 @@
 
 namespace zumrak::host {
 
+namespace {
+
+// A handle the parent gave us (a file, a pipe, its console): what is written already goes
+// somewhere and must not be taken over.
+bool berilgan(DWORD qaysi) {
+    HANDLE h = GetStdHandle(qaysi);
+    return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
+}
+
+// Reopens a standard stream on the console, the descriptor `fd` included.
+void qaytaOch(FILE* oqim, const char* nom, const char* rejim, int fd) {
+    FILE* f = nullptr;
+    if (freopen_s(&f, nom, rejim, oqim) == 0 && _fileno(oqim) >= 0) {
+        if (_fileno(oqim) != fd) _dup2(_fileno(oqim), fd);
+        return;
+    }
+#ifndef _UCRT
+    // An msvcrt that gave the stream no descriptor at start refuses to reopen it (Wine's does):
+    // the stream is rebuilt on a descriptor of the console, as Microsoft's note on the C
+    // library in GUI programs does.
+    int d = _open(nom, rejim[0] == 'r' ? _O_RDONLY | _O_TEXT : _O_WRONLY | _O_TEXT);
+    if (d < 0) return;
+    if (_dup2(d, fd) == 0) {
+        _close(d);
+        d = fd;
+    }
+    if (FILE* yangi = _fdopen(d, rejim)) *oqim = *yangi;
+#endif
+}
+
+// The C streams on the console; the C++ streams follow them and forget earlier failed writes.
+void oqimlarniOch(bool kirish, bool chiqish, bool xato) {
+    if (kirish) qaytaOch(stdin, "CONIN$", "r", 0);
+    if (chiqish) qaytaOch(stdout, "CONOUT$", "w", 1);
+    if (xato) qaytaOch(stderr, "CONOUT$", "w", 2);
+    std::ios::sync_with_stdio();
+    std::cin.clear();
+    std::cout.clear();
+    std::cerr.clear();
+    std::clog.clear();
+}
+
+}  // namespace
+
 void konsolniUla(const std::function<void()>& qaytaUla) {
-    if (!AttachConsole(ATTACH_PARENT_PROCESS) && IsDebuggerPresent()) openDebugConsole(qaytaUla);
+    // Read before attaching: attaching may fill the empty standard handles with the console's.
+    const bool kirish = berilgan(STD_INPUT_HANDLE);
+    const bool chiqish = berilgan(STD_OUTPUT_HANDLE);
+    const bool xato = berilgan(STD_ERROR_HANDLE);
+    if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+        // A GUI program's streams start closed: without this, --help printed nothing in cmd.
+        if (!kirish || !chiqish || !xato) {
+            oqimlarniOch(!kirish, !chiqish, !xato);
+            if (qaytaUla) qaytaUla();
+        }
+    } else if (IsDebuggerPresent()) {
+        openDebugConsole(qaytaUla);
+    }
 }
 
 bool openDebugConsole(const std::function<void()>& qaytaUla) {
     if (!AllocConsole()) return false;
-    FILE* f = nullptr;
-    if (freopen_s(&f, "CONOUT$", "w", stdout) != 0) _dup2(_fileno(stdout), 1);
-    if (freopen_s(&f, "CONOUT$", "w", stderr) != 0) _dup2(_fileno(stderr), 2);
-    std::ios::sync_with_stdio();
+    oqimlarniOch(false, true, true);
     if (qaytaUla) qaytaUla();
     return true;
 }

@@ -11,8 +11,10 @@ namespace zumrak::host {
 // The Win32 steps of the host's start, kept apart from the UI toolkit so they build and are
 // tested on their own.
 
-// Attaches to the parent's console; with none and a debugger present, opens one of our own.
-// `qaytaUla` re-attaches the UI engine's logging once new standard streams exist.
+// Attaches to the parent's console, and reopens on it the standard streams the parent did not
+// give us (so --help and --version print in cmd, while `> file` still goes to the file); with
+// no parent console and a debugger present, opens one of our own. `qaytaUla` re-attaches the
+// UI engine's logging once new standard streams exist.
 void konsolniUla(const std::function<void()>& qaytaUla);
 // A console of our own with stdout and stderr on it; false when none could be had.
 bool openDebugConsole(const std::function<void()>& qaytaUla);

@@ -25,7 +25,9 @@ public:
     bool nativeEventFilter(const QByteArray&, void* xabar, qintptr* natija) override {
         const MSG* m = static_cast<const MSG*>(xabar);
         if (m->hwnd != _oyna || !lockWindowFilter(m->message, m->wParam)) return false;
-        *natija = 0;
+        // Posted messages (a taskbar close, taskkill) come from the event dispatcher without a
+        // result to fill.
+        if (natija != nullptr) *natija = 0;
         return true;
     }
 

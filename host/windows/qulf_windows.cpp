@@ -4,18 +4,78 @@
 
 #include <wtsapi32.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace zumrak::host {
 
 namespace {
 
+// The hook's handle and whether its decisions apply; read by the hook procedure on the hook's
+// thread, written on the UI thread.
+std::atomic<HHOOK> hookHandle{nullptr};
+std::atomic<bool> hookQulfda{false};
+
+// The low-level keyboard hook on a thread of its own, with its own message loop. Windows calls a
+// WH_KEYBOARD_LL hook on the thread that installed it and silently removes one that keeps it
+// waiting past LowLevelHooksTimeout; the UI thread also builds the recognizer, opens MCI and
+// paints, so the hook does not live there, unlike the rest of the host.
+class HookIpi {
+public:
+    ~HookIpi() { toxtat(); }
+
+    // Starts the thread and waits (briefly) for its SetWindowsHookExW; true when installed.
+    bool boshla() {
+        if (tirikmi()) return true;
+        toxtat();  // a thread whose loop ended: reaped before a new one
+        HANDLE tayyor = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (tayyor == nullptr) return false;
+        _ishlayapti = true;
+        _ip = std::thread([this, tayyor] { _ishla(tayyor); });
+        WaitForSingleObject(tayyor, INFINITE);
+        CloseHandle(tayyor);
+        return tirikmi();
+    }
+
+    // Ends the loop; the thread removes its hook before it ends.
+    void toxtat() {
+        if (!_ip.joinable()) return;
+        PostThreadMessageW(_ipId.load(), WM_QUIT, 0, 0);
+        _ip.join();
+    }
+
+    // The hook is installed and the thread that answers for it is still running its loop.
+    bool tirikmi() const { return _ishlayapti.load() && hookHandle.load() != nullptr; }
+    DWORD ipId() const { return _ipId.load(); }
+
+private:
+    void _ishla(HANDLE tayyor) {
+        MSG m;
+        // The queue exists before the UI thread can post WM_QUIT to it.
+        PeekMessageW(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+        _ipId = GetCurrentThreadId();
+        HHOOK h = SetWindowsHookExW(WH_KEYBOARD_LL, lockKeyboardProc, GetModuleHandleW(nullptr), 0);
+        hookHandle = h;
+        SetEvent(tayyor);
+        if (h != nullptr)
+            while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+        if (h != nullptr) UnhookWindowsHookEx(h);
+        hookHandle = nullptr;
+        _ishlayapti = false;
+    }
+
+    std::thread _ip;
+    std::atomic<DWORD> _ipId{0};
+    std::atomic<bool> _ishlayapti{false};
+};
+
 // The window as the lock sees it: every change is a Win32 call on the host's top-level window.
 class WindowsQulfOynasi final : public QulfOynasi {
 public:
     HWND topWindow = nullptr;
-    HHOOK keyboardHook = nullptr;
     bool sessionWatch = false;
+    HookIpi hook;
 
     void holatniSaqla() override {
         savedStyle = GetWindowLongPtrW(topWindow, GWL_STYLE);
@@ -32,11 +92,13 @@ public:
         SetWindowLongPtrW(topWindow, GWL_EXSTYLE, savedExStyle | WS_EX_TOPMOST);
         fitToMonitor();
         SetForegroundWindow(topWindow);
+        hookQulfda = true;
     }
 
     void ekrangaMosla() override { fitToMonitor(); }
 
     void tikla() override {
+        hookQulfda = false;
         SetWindowLongPtrW(topWindow, GWL_STYLE, savedStyle);
         SetWindowLongPtrW(topWindow, GWL_EXSTYLE, savedExStyle & ~LONG_PTR{WS_EX_TOPMOST});
         SetWindowPos(topWindow, HWND_NOTOPMOST, 0, 0, 0, 0,
@@ -44,16 +106,12 @@ public:
         SetWindowPlacement(topWindow, &savedPlacement);
     }
 
-    void tugmalarniUshla(std::function<void(bool)> natija) override {
-        if (keyboardHook == nullptr)
-            keyboardHook =
-                SetWindowsHookExW(WH_KEYBOARD_LL, lockKeyboardProc, GetModuleHandleW(nullptr), 0);
-        natija(keyboardHook != nullptr);
-    }
-    bool tugmalarUshlanganmi() const override { return keyboardHook != nullptr; }
+    void tugmalarniUshla(std::function<void(bool)> natija) override { natija(hook.boshla()); }
+    bool tugmalarUshlanganmi() const override { return hook.tirikmi(); }
     void tugmalarniQoy() override {
-        if (keyboardHook != nullptr) UnhookWindowsHookEx(keyboardHook);
-        keyboardHook = nullptr;
+        // Every unlock and the detach come through here first.
+        hookQulfda = false;
+        hook.toxtat();
     }
     bool sessiyaKuzatiladimi() const override { return sessionWatch; }
 
@@ -106,13 +164,14 @@ TugmaHodisasi tugmaHodisasi(DWORD vk, DWORD bayroqlar, bool ctrl) noexcept {
 }
 
 LRESULT CALLBACK lockKeyboardProc(int kod, WPARAM turi, LPARAM yozuv) {
-    LockService& s = lockService();
-    if (kod == HC_ACTION && s.xizmat && s.xizmat->qulflanganmi()) {
+    // On the hook's thread: only atomics and the pure decision, nothing of the service.
+    if (kod == HC_ACTION && hookQulfda.load()) {
         const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(yozuv);
         const bool ctrl = (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
-        if (s.xizmat->tugma(tugmaHodisasi(k->vkCode, k->flags, ctrl)) == TugmaQarori::yut) return 1;
+        if (tugmaQarori(true, tugmaHodisasi(k->vkCode, k->flags, ctrl)) == TugmaQarori::yut)
+            return 1;
     }
-    return CallNextHookEx(s.oyna.keyboardHook, kod, turi, yozuv);
+    return CallNextHookEx(hookHandle.load(), kod, turi, yozuv);
 }
 
 void attachLockService(HWND oyna, kanal::Uch& hostUchi) {
@@ -165,5 +224,10 @@ void detachLockService() {
 }
 
 QulfXizmati* lockServiceCore() { return lockService().xizmat.get(); }
+
+DWORD lockHookThreadId() {
+    const LockService& s = lockService();
+    return s.oyna.hook.tirikmi() ? s.oyna.hook.ipId() : 0;
+}
 
 }  // namespace zumrak::host

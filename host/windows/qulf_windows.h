@@ -11,8 +11,9 @@ class Uch;
 namespace zumrak::host {
 
 // The lock service on Windows, one per process: the host's top-level window made borderless,
-// topmost and covering its monitor, a low-level keyboard hook, and the window messages that
-// report leaving the exam. The behaviour is QulfXizmati's; this is the Win32 side of it.
+// topmost and covering its monitor, a low-level keyboard hook (on a thread of its own), and the
+// window messages that report leaving the exam. The behaviour is QulfXizmati's; this is the
+// Win32 side of it.
 
 // While the window is created; the channel is opened on `hostUchi`.
 void attachLockService(HWND oyna, kanal::Uch& hostUchi);
@@ -32,5 +33,7 @@ TugmaHodisasi tugmaHodisasi(DWORD vkKod, DWORD bayroqlar, bool ctrl) noexcept;
 
 // For tests: the service's core, null while detached.
 QulfXizmati* lockServiceCore();
+// For tests: the id of the thread that runs the keyboard hook, 0 while there is none.
+DWORD lockHookThreadId();
 
 }  // namespace zumrak::host

@@ -1,6 +1,7 @@
 #include "host/xizmat/nutq_xizmati.h"
 
 #include "host/xizmat/xizmat_yordam.h"
+#include "kanal/kodek.h"
 
 namespace zumrak::host {
 
@@ -39,14 +40,14 @@ void NutqXizmati::_holat(kanal::UsulJavobi javob) {
     l.qoy("mikrofon", !_d.mikrofonTekshir().has_value());
     l.qoy("tilPaketi", !_d.tilPaketiTekshir().has_value());
     if (!tayyor) l.qoy("xato", _oxirgiXato);
-    l.qoy("tashxis", _tashxis);
+    l.qoy("tashxis", togriUtf8(_tashxis));
     javob.natija(std::move(l));
 }
 
 void NutqXizmati::_tingla(const kanal::Qiymat& argumentlar, kanal::UsulJavobi javob) {
     auto rad = [&](const std::string& xato) {
         kanal::Lugat l = okJavobi(false, xato);
-        l.qoy("tashxis", _tashxis);
+        l.qoy("tashxis", togriUtf8(_tashxis));
         javob.natija(std::move(l));
     };
     if (_tinglash) _tinglashniToxtat();
@@ -88,7 +89,7 @@ void NutqXizmati::_tingla(const kanal::Qiymat& argumentlar, kanal::UsulJavobi ja
     _muddat = _boshlanish + muddat;
     _taymer.boshla(sorovMs, [this] { sorov(); });
     kanal::Lugat l = okJavobi(true, {});
-    l.qoy("tashxis", _tashxis);
+    l.qoy("tashxis", togriUtf8(_tashxis));
     javob.natija(std::move(l));
 }
 
@@ -117,7 +118,8 @@ bool NutqXizmati::_dvigatelniTayyorla() {
     }
     _oxirgiXato.clear();
     _qurilmaId = mik.topildi ? mik.id : std::string();
-    _qurilmaNomi = mik.nom;
+    // A name that is not UTF-8 is no name, as a failed conversion gives on Windows.
+    _qurilmaNomi = kanal::utf8Buzilishi(mik.nom) == std::string::npos ? mik.nom : std::string();
     _tashxis = "dvigatel tayyor (en-US); qurilma=" + _qurilmaNomi;
     return true;
 }
@@ -156,7 +158,8 @@ void NutqXizmati::sorov() {
     while (auto h = _d.keyingiHodisa()) {
         switch (h->turi) {
             case NutqHodisasi::Turi::tanildi:
-                if (h->matn.empty()) break;
+                // A text that cannot be read is skipped, as an empty one is.
+                if (h->matn.empty() || kanal::utf8Buzilishi(h->matn) != std::string::npos) break;
                 _tinglashniToxtat();
                 _tashxis = _statistika("tanildi");
                 _hodisa("tanildi", "matn", h->matn);
@@ -196,7 +199,7 @@ void NutqXizmati::_hodisa(const char* usul, const char* kalit, const std::string
     if (!_kanal) return;
     kanal::Lugat l;
     l.qoy(kalit, matn);
-    l.qoy("tashxis", _tashxis);
+    l.qoy("tashxis", togriUtf8(_tashxis));
     _kanal->hodisaYubor(usul, kanal::Qiymat(std::move(l)));
 }
 

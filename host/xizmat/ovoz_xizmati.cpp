@@ -55,10 +55,13 @@ void OvozXizmati::_oqi(const kanal::Qiymat& a, kanal::UsulJavobi javob) {
     const std::string matn = matnArg(a, "matn");
     if (!a.lugatmi() || matn.empty()) return javob.natija(okJavobi(false, "matn_bosh"));
     if (!_ovozniTayyorla() || !_d.tayyorla()) return javob.natija(okJavobi(false, "dvigatel_yoq"));
+    // A rate the engine cannot take is refused as SAPI refuses it, before anything is cut off.
+    const std::optional<int> tezlik = tezlikDarajasi(haqiqiyArg(a, "tezlik", 1.0));
+    if (!tezlik) return javob.natija(okJavobi(false, "oqilmadi " + hexKod(notogriArgument)));
     _ijroniYop();
     const std::string til = matnArg(a, "til");
     const std::string ovozTili = _d.ovozniTanla(til) ? til : "sukut";
-    _d.tezlikQoy(static_cast<int>((haqiqiyArg(a, "tezlik", 1.0) - 1.0) * 10.0));
+    _d.tezlikQoy(*tezlik);
     const std::uint64_t chipta = _keyingiChipta++;
     if (auto kod = _d.gapir(matn, chipta)) {
         _gapId = -1;

@@ -54,6 +54,9 @@ public:
 // silences what was playing, without an event for it.
 class OvozXizmati {
 public:
+    // E_INVALIDARG: what SAPI answers for a rate outside −10 … 10.
+    static constexpr std::uint32_t notogriArgument = 0x80070057u;
+
     OvozXizmati(kanal::Uch& hostUchi, OvozDvigateli& dvigatel);
     ~OvozXizmati();
     OvozXizmati(const OvozXizmati&) = delete;

@@ -1,5 +1,8 @@
 #include "host/xizmat/xizmat_yordam.h"
 
+#include "kanal/kodek.h"
+
+#include <cmath>
 #include <cstdio>
 
 namespace zumrak::host {
@@ -16,6 +19,25 @@ double haqiqiyArg(const kanal::Qiymat& argumentlar, std::string_view kalit, doub
 
 std::string matnArg(const kanal::Qiymat& argumentlar, std::string_view kalit) {
     return argumentlar[kalit].matnYoki({});
+}
+
+std::string togriUtf8(std::string matn) {
+    std::size_t i = kanal::utf8Buzilishi(matn);
+    if (i == std::string::npos) return matn;
+    std::string natija;
+    std::string_view qolgan = matn;
+    for (; i != std::string::npos; i = kanal::utf8Buzilishi(qolgan)) {
+        natija.append(qolgan.substr(0, i)).append("\xEF\xBF\xBD");
+        qolgan.remove_prefix(i + 1);
+    }
+    return natija.append(qolgan);
+}
+
+std::optional<int> tezlikDarajasi(double tezlik) noexcept {
+    const double daraja = std::trunc((tezlik - 1.0) * 10.0);
+    // Compared as a double first: converting NaN or a huge value to int is undefined.
+    if (!(daraja >= -10.0 && daraja <= 10.0)) return std::nullopt;
+    return static_cast<int>(daraja);
 }
 
 std::string hexKod(std::uint32_t kod) {

@@ -3,6 +3,7 @@
 #include "kanal/qiymat.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,15 @@ double haqiqiyArg(const kanal::Qiymat& argumentlar, std::string_view kalit, doub
 // Missing or not a text gives an empty text.
 std::string matnArg(const kanal::Qiymat& argumentlar, std::string_view kalit);
 
+// The text as it can cross a channel: every byte that breaks UTF-8 becomes U+FFFD.
+std::string togriUtf8(std::string matn);
+
 // A status code as the diagnostics write it: "0x" and eight upper-case hex digits.
 std::string hexKod(std::uint32_t kod);
+
+// The speech engines' rate (−10 … 10 around 0) for a speed factor: (tezlik − 1) × 10 truncated
+// toward zero. Nothing for a factor that is not a number or gives a rate outside the range.
+std::optional<int> tezlikDarajasi(double tezlik) noexcept;
 
 // The reply map every "ok"-shaped answer starts from: "ok", then "xato" only when not empty.
 kanal::Lugat okJavobi(bool ok, const std::string& xato);

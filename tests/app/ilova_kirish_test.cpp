@@ -3,6 +3,7 @@
 #include "app/core/reyestr.h"
 #include "app/core/stansiya_sessiyasi.h"
 #include "app/ilova.h"
+#include "app/platforma/exam_yangilanish.h"
 #include "app/platforma/http_ovoz_manba.h"
 #include "app/platforma/ovoz.h"
 
@@ -30,6 +31,9 @@ protected:
         v = sinov::VirtualVaqt::ornat();
         sharoit.papka = papka.path();
         sharoit.reyestr = reyestr;
+        // The updater stays on this machine: a closed port and a private staging folder.
+        sharoit.yangilanishAsosi = QUrl(QStringLiteral("http://127.0.0.1:1/api"));
+        sharoit.yangilanishTizimi = standartYangilanishTizimi(papka.filePath(QStringLiteral("yangilanish")));
         sharoit.korsat = [this](QWidget* w) { korsatilgan.reset(w); };
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include "app/ilova.h"
 #include "app/royxat/http_tester_manba.h"
 #include "app/platforma/exam_qulfi.h"
+#include "app/platforma/exam_yangilanish.h"
 #include "app/platforma/kanal_nutq.h"
 #include "app/platforma/kanal_ovoz.h"
 #include "app/royxat/tester_ekrani.h"
@@ -35,6 +36,9 @@ protected:
         IlovaSharoiti s;
         s.papka = papka.path();
         s.reyestr = reyestr;
+        // The updater stays on this machine: a closed port and a private staging folder.
+        s.yangilanishAsosi = QUrl(QStringLiteral("http://127.0.0.1:1/api"));
+        s.yangilanishTizimi = standartYangilanishTizimi(papka.filePath(QStringLiteral("yangilanish")));
         s.qadam = [this](const QString& q) { qadamlar << q; };
         s.korsat = [this](QWidget* w) { korsatilgan.reset(w); };
         return s;

@@ -58,9 +58,10 @@ private:
     int _n = 0;
 };
 
-std::vector<std::int16_t> shovqin(int ms) {
+// Gaussian noise; 3000 is as loud as speech, 30 (about −60 dB) a quiet room on a live microphone.
+std::vector<std::int16_t> shovqin(int ms, double sigma = 3000) {
     std::mt19937 g(7);
-    std::normal_distribution<double> d(0, 3000);
+    std::normal_distribution<double> d(0, sigma);
     std::vector<std::int16_t> n(static_cast<std::size_t>(ms) * 16);
     for (auto& s : n) s = static_cast<std::int16_t>(d(g));
     return n;
@@ -79,11 +80,16 @@ TEST_F(LinuxNutq, XabarlarOrqaliTinglash) {
     std::vector<std::int16_t> shov(8000, 0);
     const auto sh = shovqin(1500);
     shov.insert(shov.end(), sh.begin(), sh.end());
+    // A quiet room on a live microphone whose capture opens with a moment of zeros.
+    std::vector<std::int16_t> jimJoy(16000 / 5, 0);
+    const auto xona = shovqin(3000, 30);
+    jimJoy.insert(jimJoy.end(), xona.begin(), xona.end());
     const H jadval[] = {
         {espeak("thank you very much"), "tanildi", "thank you very much"},
         {espeak("I live in Tashkent", "en-gb"), "tanildi", "I live in Tashkent"},
         {espeak("bee", "en-us", 140), "tanildi", "B"},
         {yasa(jim), "xato", "signal_yoq"},
+        {yasa(jimJoy), "xato", "eshitilmadi"},
         {yasa(shov), "xato", "eshitilmadi"},
         {espeak("I like apples and oranges"), "xato", "eshitilmadi"},
     };

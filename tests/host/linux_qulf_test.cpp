@@ -8,6 +8,11 @@
 #include "kanal_yordam.h"
 
 #include <QApplication>
+#ifdef ZUMRAK_DBUS
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#endif
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -15,8 +20,11 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace zumrak::host {
 namespace {
@@ -24,20 +32,99 @@ namespace {
 using kanal::Qiymat;
 using sinov::IlovaTomoni;
 
-// A session bus of our own, started once before anything in this program asks Qt for one.
-bool ozelSessiyaShinasi() {
-    static const bool bor = [] {
-        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return false;
-        auto* p = new QProcess(qApp);
+#ifdef ZUMRAK_DBUS
+// logind as far as the lock asks it: this process's session, whose properties the test changes.
+class LogindOrinbosari : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    static constexpr const char* sessiya = "/org/freedesktop/login1/session/sinov";
+public slots:
+    QDBusObjectPath GetSessionByPID(uint) { return QDBusObjectPath(QString::fromLatin1(sessiya)); }
+};
+
+// The desktop's screen saver service: counts inhibitions and remembers the last one released.
+class EkranSaqlovchiOrinbosari : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    std::atomic<uint> berilgan{0}, qoyilgan{0};
+public slots:
+    uint Inhibit(const QString&, const QString&) { return ++berilgan; }
+    void UnInhibit(uint cookie) { qoyilgan = cookie; }
+};
+
+#else
+struct EkranSaqlovchiOrinbosari {
+    std::atomic<uint> berilgan{0}, qoyilgan{0};
+};
+#endif
+
+struct OzelShinalar {
+    bool bor = false;
+    EkranSaqlovchiOrinbosari* ekranSaqlovchi = nullptr;
+};
+
+// The buses and the stand-ins' thread, stopped with the application (a running QThread must
+// never be destroyed, and a bus daemon should not outlive the tests).
+struct ShinaEgasi : QObject {
+    using QObject::QObject;
+    ~ShinaEgasi() override {
+        ip.quit();
+        ip.wait();
+        for (QProcess* p : findChildren<QProcess*>()) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+    QByteArray shinaOch() {
+        auto* p = new QProcess(this);
         p->start("dbus-daemon", {"--session", "--nofork", "--print-address"});
-        if (!p->waitForStarted(3000) || !p->waitForReadyRead(3000)) return false;
-        const QByteArray manzil = p->readLine().trimmed();
-        if (manzil.isEmpty()) return false;
-        qputenv("DBUS_SESSION_BUS_ADDRESS", manzil);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, p, [p] { p->kill(); });
-        return true;
+        if (!p->waitForStarted(3000) || !p->waitForReadyRead(3000)) return {};
+        return p->readLine().trimmed();
+    }
+    QThread ip;
+};
+
+// A session bus and a "system" bus of our own, started once before anything in this program
+// asks Qt for either, with logind and the screen saver standing in on a thread of their own
+// (the lock asks logind with a blocking call on this thread).
+const OzelShinalar& ozelShinalar() {
+    static const OzelShinalar shinalar = [] {
+        OzelShinalar sh;
+#ifdef ZUMRAK_DBUS
+        if (QStandardPaths::findExecutable("dbus-daemon").isEmpty()) return sh;
+        auto* egasi = new ShinaEgasi(qApp);
+        const QByteArray sessiya = egasi->shinaOch(), tizim = egasi->shinaOch();
+        if (sessiya.isEmpty() || tizim.isEmpty()) return sh;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", sessiya);
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", tizim);
+        egasi->ip.start();
+        auto* logind = new LogindOrinbosari;
+        sh.ekranSaqlovchi = new EkranSaqlovchiOrinbosari;
+        logind->moveToThread(&egasi->ip);
+        sh.ekranSaqlovchi->moveToThread(&egasi->ip);
+        QDBusConnection l = QDBusConnection::connectToBus(QString::fromUtf8(tizim), "sinov-logind");
+        QDBusConnection e = QDBusConnection::connectToBus(QString::fromUtf8(sessiya), "sinov-ekran");
+        sh.bor = l.registerObject("/org/freedesktop/login1", logind, QDBusConnection::ExportAllSlots) &&
+                 l.registerService("org.freedesktop.login1") &&
+                 e.registerObject("/org/freedesktop/ScreenSaver", sh.ekranSaqlovchi,
+                                  QDBusConnection::ExportAllSlots) &&
+                 e.registerService("org.freedesktop.ScreenSaver");
+#endif
+        return sh;
     }();
-    return bor;
+    return shinalar;
+}
+
+// logind telling that the session became active or inactive (a virtual terminal switch).
+void sessiyaFaol([[maybe_unused]] bool faol) {
+#ifdef ZUMRAK_DBUS
+    QDBusMessage m = QDBusMessage::createSignal(QString::fromLatin1(LogindOrinbosari::sessiya),
+                                                "org.freedesktop.DBus.Properties", "PropertiesChanged");
+    m << QString("org.freedesktop.login1.Session") << QVariantMap{{"Active", faol}} << QStringList{};
+    QDBusConnection("sinov-logind").send(m);
+#endif
 }
 
 // Remembers the keys that reach the application's widget.
@@ -58,7 +145,7 @@ struct TugmaYozuvchi : QObject {
 class LinuxQulf : public ::testing::Test {
 protected:
     void SetUp() override {
-        sessiyaBor = ozelSessiyaShinasi();
+        sessiyaBor = ozelShinalar().bor;
         maydon = new QLineEdit;
         maydon->installEventFilter(&yozuvchi);
         oyna.joylash(maydon);
@@ -85,9 +172,12 @@ TEST_F(LinuxQulf, OynaEkranniQoplaydiVaQaytadi) {
     EXPECT_TRUE(oyna.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(oyna.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(oyna.geometry(), oyna.screen()->geometry()) << "the full screen, not the work area";
+    // Above panels and docks too: only a full-screen window is put there by window managers.
+    EXPECT_EQ(oyna.windowState(), Qt::WindowFullScreen);
     yoq(true);
     EXPECT_EQ(yoq(false), Qiymat(true));
     EXPECT_EQ(oyna.windowFlags(), bayroqlar);
+    EXPECT_EQ(oyna.windowState(), Qt::WindowNoState);
     EXPECT_EQ(oyna.geometry(), oldin);
     EXPECT_TRUE(oyna.isVisible());
 }
@@ -130,6 +220,34 @@ TEST_F(LinuxQulf, SessiyaQulflansaBirMartaAytiladi) {
     EXPECT_EQ(ilova.hodisalar[0].argumentlar, Qiymat::map({{"sabab", "sessiya"}}));
     ekranSaqlovchi();
     EXPECT_FALSE(ilova.hodisaKut(2, 500));
+}
+
+// Hazard: Ctrl+Alt+F-keys switch to another virtual terminal past any keyboard grab.
+TEST_F(LinuxQulf, BoshqaTerminalgaOtishSessiyaDebAytiladi) {
+    if (!sessiyaBor) GTEST_SKIP() << "dbus-daemon is not installed";
+    sessiyaFaol(false);  // unlocked: nothing
+    EXPECT_FALSE(ilova.hodisaKut(1, 300));
+    yoq(true);
+    sessiyaFaol(true);  // active again is no exit
+    EXPECT_FALSE(ilova.hodisaKut(1, 300));
+    sessiyaFaol(false);
+    ASSERT_TRUE(ilova.hodisaKut(1, 3000));
+    EXPECT_EQ(ilova.hodisalar[0].argumentlar, Qiymat::map({{"sabab", "sessiya"}}));
+}
+
+// Hazard: an untimed question left idle ends with the screen saver locking the student out.
+TEST_F(LinuxQulf, QulfdaEkranSaqlovchiTaqiqlanadi) {
+    if (!sessiyaBor) GTEST_SKIP() << "dbus-daemon is not installed";
+    EkranSaqlovchiOrinbosari& e = *ozelShinalar().ekranSaqlovchi;
+    const uint oldin = e.berilgan;
+    yoq(true);
+    ASSERT_TRUE(IlovaTomoni::aylan([&] { return e.berilgan == oldin + 1; }, 3000));
+    yoq(true);
+    IlovaTomoni::aylan([] { return false; }, 200);
+    EXPECT_EQ(e.berilgan, oldin + 1) << "a second lock holds the same inhibition";
+    yoq(false);
+    EXPECT_TRUE(IlovaTomoni::aylan([&] { return e.qoyilgan == oldin + 1; }, 3000))
+        << "unlocking releases the inhibition it got";
 }
 
 // ---- X11 ----
@@ -239,3 +357,5 @@ TEST(Xizmatlar, UchalaKanalJavobBeradi) {
 
 }  // namespace
 }  // namespace zumrak::host
+
+#include "linux_qulf_test.moc"

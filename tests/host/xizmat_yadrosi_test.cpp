@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -362,6 +363,31 @@ TEST_F(NutqYadrosi, GrammatikaXatosiBirQaytaQurishdanKeyinSozlanmadi) {
     EXPECT_EQ(d.yaratildi, 2);
 }
 
+// Hazard: a text that is not UTF-8 cannot be encoded, and the poll runs in a timer.
+TEST_F(NutqYadrosi, Utf8EmasMatnlarTimerniYiqitmaydi) {
+    d.mik = {true, "m1", "Mik\xFF"};
+    d.yaratiladi = false;
+    const Qiymat h = ilova.natija("holat");
+    EXPECT_EQ(h["tashxis"], Qiymat("ochilmadi"));
+    d.yaratiladi = true;
+    EXPECT_EQ(ilova.natija("holat")["tashxis"], Qiymat("dvigatel tayyor (en-US); qurilma="))
+        << "a name that is not UTF-8 is no name";
+    tingla({"a"}, 300);
+    d.navbat = {{NutqHodisasi::Turi::ovozBoshlandi, {}}, {NutqHodisasi::Turi::tanildi, "a\xC0\xAF"}};
+    EXPECT_NO_THROW(t.oldinga(300));
+    ASSERT_EQ(hodisalar().size(), 1u);
+    EXPECT_EQ(ilova.hodisalar[0].usul, "xato") << "an unreadable recognition is skipped";
+    EXPECT_EQ(ilova.hodisalar[0].argumentlar["kod"], Qiymat("eshitilmadi"));
+    EXPECT_EQ(ilova.hodisalar[0].argumentlar["tashxis"],
+              Qiymat("tanilmadi; qurilma=; ms=300; ovoz=1; rad=0; past=0; jim=0"));
+
+    // An engine's diagnostic with a broken byte crosses as U+FFFD.
+    d.grammatikaXatosi = "variant \xE2\x82 yo'q";
+    EXPECT_EQ(tingla({"a"})["tashxis"],
+              Qiymat("variant \xEF\xBF\xBD\xEF\xBF\xBD yo'q | qayta ochilganda: variant "
+                     "\xEF\xBF\xBD\xEF\xBF\xBD yo'q"));
+}
+
 TEST_F(NutqYadrosi, MikrofonAlmashsaDvigatelQaytaQuriladi) {
     tingla({"a"}, 100);
     t.oldinga(100);
@@ -462,6 +488,26 @@ TEST_F(OvozYadrosi, OqiArgumentlari) {
               Qiymat::map({{"ok", false}, {"xato", "oqilmadi 0x80004005"}, {"ovozTili", "en-US"}}));
 }
 
+// Hazard: NaN or a huge factor cast to int is undefined behaviour.
+TEST_F(OvozYadrosi, TezlikSonEmasYokiChegaradanTashqariRadEtiladi) {
+    ilova.natija("ijro", Qiymat::map({{"id", 3}, {"yol", "/yo'l/bor.mp3"}}));
+    const auto mp3 = d.ijroChipta;
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double t : {std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1e300, -1e300, 2.1, -0.1}) {
+        EXPECT_EQ(ilova.natija("oqi", Qiymat::map({{"id", 1}, {"matn", "a"}, {"tezlik", t}})),
+                  Qiymat::map({{"ok", false}, {"xato", "oqilmadi 0x80070057"}}))
+            << t;
+        EXPECT_EQ(d.tezlik, 99) << "no rate reaches the engine";
+    }
+    EXPECT_EQ(d.ijroChipta, mp3) << "a refused request cuts nothing off";
+    // The ends of the range are rates the engine takes.
+    for (auto [t, rate] : {std::pair{2.05, 10}, {-0.05, -10}}) {
+        EXPECT_EQ(ilova.natija("oqi", Qiymat::map({{"matn", "a"}, {"tezlik", t}}))["ok"],
+                  Qiymat(true));
+        EXPECT_EQ(d.tezlik, rate);
+    }
+}
+
 TEST_F(OvozYadrosi, FaqatOzichaTugaganTovushHaqidaAytiladi) {
     ilova.natija("oqi", Qiymat::map({{"id", 1}, {"matn", "a"}}));
     const auto birinchi = d.gapChipta;
@@ -511,6 +557,8 @@ TEST(XizmatYordam, ArgumentlarVaHex) {
     EXPECT_EQ(haqiqiyArg(a, "d", 1.0), 1.0) << "an integer is not a real";
     EXPECT_EQ(matnArg(a, "m"), "");
     EXPECT_EQ(hexKod(0x1Fu), "0x0000001F");
+    EXPECT_EQ(togriUtf8("O\xCA\xBBzbek"), "O\xCA\xBBzbek");
+    EXPECT_EQ(togriUtf8("a\xFF" "b\xED\xA0\x80"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 }  // namespace

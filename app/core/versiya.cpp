@@ -1,0 +1,7 @@
+#include "app/core/versiya.h"
+
+namespace zumrak {
+
+QString ilovaVersiyasi() { return QStringLiteral(ZUMRAK_VERSIYA); }
+
+}  // namespace zumrak

@@ -1,0 +1,179 @@
+#include "app/platforma/posix_yangilanish_tizimi.h"
+
+#include "app/core/fayl.h"
+#include "app/platforma/zip_mundarijasi.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace zumrak {
+
+namespace {
+
+[[noreturn]] void ochilmadi(const QString& sabab) {
+    throw YangilanishXatosi("zip ochilmadi: " + sabab);
+}
+
+QFileDevice::Permissions ruxsatlar(quint32 rejim) {
+    // Whatever the archive says, the owner can read and write what was unpacked.
+    rejim |= 0600;
+    QFileDevice::Permissions r;
+    const std::pair<quint32, QFileDevice::Permissions> bitlar[] = {
+        {0400, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+        {0200, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+        {0100, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+        {0040, QFileDevice::ReadGroup}, {0020, QFileDevice::WriteGroup},
+        {0010, QFileDevice::ExeGroup}, {0004, QFileDevice::ReadOther},
+        {0002, QFileDevice::WriteOther}, {0001, QFileDevice::ExeOther},
+    };
+    for (const auto& [bit, ruxsat] : bitlar)
+        if (rejim & bit) r |= ruxsat;
+    return r;
+}
+
+struct ZipYopuvchi {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipFaylYopuvchi {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+}  // namespace
+
+PosixYangilanishTizimi::PosixYangilanishTizimi(std::shared_ptr<JarayonYurgizuvchi> yurgizuvchi,
+                                               JarayonMalumoti jarayon, QString papka)
+    : _yurgizuvchi(std::move(yurgizuvchi)), _jarayon(std::move(jarayon)), _papka(std::move(papka)) {}
+
+QString PosixYangilanishTizimi::standartPapka() {
+    return faylYoli(faylYoli(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+                             QStringLiteral("Zumrak")),
+                    QStringLiteral("exam-yangilanish"));
+}
+
+QCoro::Task<QString> PosixYangilanishTizimi::sha256(QString fayl) {
+    QFile f(fayl);
+    if (!f.open(QIODevice::ReadOnly)) throw YangilanishXatosi("xesh hisoblanmadi: " + f.errorString());
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) throw YangilanishXatosi("xesh hisoblanmadi: " + f.errorString());
+    co_return QString::fromLatin1(h.result().toHex());
+}
+
+QCoro::Task<> PosixYangilanishTizimi::zipOch(QString zipYoli, QString papka) {
+    int kod = 0;
+    // Consistency checks make libzip compare each local header with the central directory, so
+    // the names checked below are the names that get written.
+    std::unique_ptr<zip_t, ZipYopuvchi> z(
+        zip_open(QFile::encodeName(zipYoli).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod));
+    if (!z) {
+        zip_error_t x;
+        zip_error_init_with_code(&x, kod);
+        const QString sabab = QString::fromLocal8Bit(zip_error_strerror(&x));
+        zip_error_fini(&x);
+        ochilmadi(zipYoli + ": " + sabab);
+    }
+    const zip_int64_t soni = zip_get_num_entries(z.get(), 0);
+    std::vector<ZipYozuvi> yozuvlar;
+    for (zip_int64_t i = 0; i < soni; ++i) {
+        const char* nom = zip_get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        zip_uint8_t tizim = 0;
+        zip_uint32_t atributlar = 0;
+        if (!nom || zip_file_get_external_attributes(z.get(), zip_uint64_t(i), 0, &tizim, &atributlar) != 0)
+            ochilmadi(QString::fromLocal8Bit(zip_strerror(z.get())));
+        yozuvlar.push_back(ZipYozuvi::yasa(QString::fromUtf8(nom), tizim == ZIP_OPSYS_UNIX ? 3 : tizim,
+                                           atributlar));
+    }
+    // Every entry is checked before anything is written.
+    for (const ZipYozuvi& y : yozuvlar)
+        if (const auto xato = zipYozuviXatosi(y)) ochilmadi(*xato);
+
+    const QDir maqsad(papka);
+    if (!QDir().mkpath(papka)) ochilmadi(papka + ": papka yaratilmadi");
+    QByteArray bufer(64 * 1024, Qt::Uninitialized);
+    for (zip_int64_t i = 0; i < soni; ++i) {
+        const ZipYozuvi& y = yozuvlar[std::size_t(i)];
+        // Some Windows tools separate folders with a backslash; it separates them here too.
+        const QString yol = maqsad.filePath(QString(y.nom).replace(u'\\', u'/'));
+        if (y.tur == ZipYozuvi::Tur::papka) {
+            if (!QDir().mkpath(yol)) ochilmadi(yol + ": papka yaratilmadi");
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(yol).absolutePath())) ochilmadi(yol + ": papka yaratilmadi");
+        std::unique_ptr<zip_file_t, ZipFaylYopuvchi> kirish(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
+        if (!kirish) ochilmadi(y.nom + ": " + QString::fromLocal8Bit(zip_strerror(z.get())));
+        QFile chiqish(yol);
+        if (!chiqish.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            ochilmadi(yol + ": " + chiqish.errorString());
+        for (;;) {
+            const zip_int64_t n = zip_fread(kirish.get(), bufer.data(), zip_uint64_t(bufer.size()));
+            if (n < 0) ochilmadi(y.nom + ": " + QString::fromLocal8Bit(zip_file_strerror(kirish.get())));
+            if (n == 0) break;
+            if (chiqish.write(bufer.constData(), n) != n) ochilmadi(yol + ": " + chiqish.errorString());
+        }
+        chiqish.close();
+        if (y.unixRejim) chiqish.setPermissions(ruxsatlar(*y.unixRejim));
+    }
+    co_return;
+}
+
+QString PosixYangilanishTizimi::shMatni(const QString& qiymat) {
+    return u'\'' + QString(qiymat).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+}
+
+QString PosixYangilanishTizimi::skriptMatni(qint64 pid, const QString& log, const QString& src,
+                                            const QString& dest, const QString& pending,
+                                            const QString& exe) {
+    return QStringLiteral("#!/bin/sh\n") +
+           "pid=" + QString::number(pid) + "\n"
+           "log=" + shMatni(log) + "\n"
+           "src=" + shMatni(src) + "\n"
+           "dest=" + shMatni(dest) + "\n"
+           "pending=" + shMatni(pending) + "\n"
+           "exe=" + shMatni(exe) + "\n" +
+           QStringLiteral(
+               "vaqt() { date '+%Y-%m-%d %H:%M:%S'; }\n"
+               "echo \"[$(vaqt)] kutish: PID $pid\" > \"$log\"\n"
+               // A process that has ended but is not yet reaped by its parent still answers kill -0.
+               "while kill -0 \"$pid\" 2>/dev/null; do\n"
+               "  case \"$(cat \"/proc/$pid/stat\" 2>/dev/null)\" in *\") Z \"*) break ;; esac\n"
+               "  sleep 1\n"
+               "done\n"
+               "echo \"[$(vaqt)] jarayon tugadi, ko'chirish\" >> \"$log\"\n"
+               "cp -Rf \"$src/.\" \"$dest/\" >> \"$log\" 2>&1\n"
+               "kod=$?\n"
+               "if [ \"$kod\" -ne 0 ]; then\n"
+               "  echo \"[$(vaqt)] XATO: cp $kod — eski versiya ochiladi\" >> \"$log\"\n"
+               "  rm -f \"$pending\"\n"
+               "  \"$exe\" </dev/null >/dev/null 2>&1 &\n"
+               "  exit 1\n"
+               "fi\n"
+               "rm -rf \"$src\"\n"
+               "rm -f \"$pending\"\n"
+               "echo \"[$(vaqt)] tugadi, ilova qayta ochilmoqda\" >> \"$log\"\n"
+               "\"$exe\" </dev/null >/dev/null 2>&1 &\n"
+               "echo \"[$(vaqt)] ochildi: PID $!\" >> \"$log\"\n");
+}
+
+QCoro::Task<> PosixYangilanishTizimi::almashtir(QString pending) {
+    const QString dest = QFileInfo(_jarayon.exe).absolutePath();
+    const QString skript = faylYoli(_papka, QStringLiteral("almashtir.sh"));
+    const QString matn = skriptMatni(_jarayon.pid, faylYoli(_papka, QStringLiteral("almashtir.log")),
+                                     pending, dest, _kutilayotganYoli(), _jarayon.exe);
+    try {
+        atomikYoz(skript, matn.toUtf8());
+    } catch (const FaylXatosi& x) {
+        throw YangilanishXatosi(QString::fromUtf8(x.what()));
+    }
+    const QStringList argumentlar{skript};
+    if (!_yurgizuvchi->ajratibBoshla(QStringLiteral("/bin/sh"), argumentlar))
+        throw YangilanishXatosi("almashtir.sh ishga tushmadi: " + skript);
+    co_return;
+}
+
+}  // namespace zumrak

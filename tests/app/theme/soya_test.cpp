@@ -1,0 +1,152 @@
+#include "app/theme/soya.h"
+
+#include "app/theme/tashqi_soya.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPointer>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace zumrak {
+namespace {
+
+QImage shaffof(QSize s, qreal dpr = 1) {
+    QImage r(s * dpr, QImage::Format_ARGB32_Premultiplied);
+    r.setDevicePixelRatio(dpr);
+    r.fill(Qt::transparent);
+    return r;
+}
+
+// 1 − Φ(x / σ): how much of a blurred straight edge reaches x pixels past it.
+double qoldiq(double x, double sigma) { return 0.5 * std::erfc(x / (sigma * std::sqrt(2.0))); }
+
+TEST(Soya, QirragidanGaussBoyichaSusayadi) {
+    // A long box with one black shadow of blur 40 (σ 20): away from the corners the right edge's
+    // falloff is the Gaussian's tail.
+    soyaKeshiniTozala();
+    const Soyalar qora{tokens::cssSoya(QColor(0, 0, 0), 0, 40)};
+    for (qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        QImage r = shaffof({700, 500}, dpr);
+        QPainter p(&r);
+        soyaChiz(p, QRectF(100, 100, 400, 300), 24, qora);
+        p.end();
+        const int y = int(250 * dpr);
+        for (int x : {0, 5, 10, 20, 30, 40, 50}) {
+            const int px = int((500 + x) * dpr);
+            const double kutilgan = 255 * qoldiq(x + 0.5 / dpr, 20);
+            EXPECT_NEAR(qAlpha(r.pixel(px, y)), kutilgan, 3) << "x = " << x;
+        }
+        EXPECT_EQ(qAlpha(r.pixel(int(660 * dpr), y)), 0) << "beyond 3σ";
+        // The box itself is left untouched, as CSS does.
+        EXPECT_EQ(qAlpha(r.pixel(int(300 * dpr), y)), 0);
+    }
+}
+
+TEST(Soya, UzunQutiKichikdanChozilganiToliqXiralashgaTeng) {
+    // The cached shadow of a long box is a small blurred box stretched; it must match blurring
+    // the whole box.
+    soyaKeshiniTozala();
+    const Soyalar s{tokens::cssSoya(QColor(0, 0, 0), 0, 24)};
+    const QRectF quti(40.0, 40.0, 520.0, 300.0);
+    QImage r = shaffof({640, 420});
+    QPainter p(&r);
+    soyaChiz(p, quti, 20, s, SoyaIchi::toliq);
+    p.end();
+
+    QImage maska(640, 420, QImage::Format_Alpha8);
+    maska.fill(0);
+    {
+        QPainter m(&maska);
+        m.setRenderHint(QPainter::Antialiasing);
+        m.setPen(Qt::NoPen);
+        m.setBrush(Qt::black);
+        m.drawRoundedRect(quti, 20, 20);
+    }
+    const QImage tolik = gaussXiralash(maska, 12);
+    int eng = 0;
+    for (int y = 0; y < 420; y += 3)
+        for (int x = 0; x < 640; x += 3)
+            eng = std::max(eng, std::abs(qAlpha(r.pixel(x, y)) - tolik.constScanLine(y)[x]));
+    EXPECT_LE(eng, 1);
+}
+
+TEST(Soya, QaytaChizishXiralashmaydi) {
+    soyaKeshiniTozala();
+    QImage r = shaffof({400, 300});
+    QPainter p(&r);
+    const int oldin = soyaXiralashlari();
+    soyaChiz(p, QRectF(50, 50, 300, 180), 24, ExSoya::karta);
+    const int birinchi = soyaXiralashlari();
+    EXPECT_GT(birinchi, oldin);
+    for (int i = 0; i < 5; ++i)
+        soyaChiz(p, QRectF(50 + i, 50 + 2 * i, 300, 180), 24, ExSoya::karta);
+    EXPECT_EQ(soyaXiralashlari(), birinchi) << "same size elsewhere: copied, not blurred";
+    // Another height of the same card needs no new blur either: the blurred corner is reused.
+    soyaChiz(p, QRectF(50, 50, 300, 240), 24, ExSoya::karta);
+    EXPECT_EQ(soyaXiralashlari(), birinchi);
+    soyaChiz(p, QRectF(50, 50, 300, 180), 24, ExSoya::chip);
+    EXPECT_GT(soyaXiralashlari(), birinchi) << "another shadow list is blurred once";
+}
+
+TEST(ExSoya, HalqalarRoyxatTartibidaChiziladi) {
+    // "0 0 0 3px #FFFFFF,0 0 0 6px #EF7D06": white next to the box, orange outside it.
+    const Soyalar s = ExSoya::css(QStringLiteral("0 0 0 3px #FFFFFF,0 0 0 6px #EF7D06"));
+    ASSERT_EQ(s.size(), 2);
+    QImage r = shaffof({100, 100});
+    QPainter p(&r);
+    soyaChiz(p, QRectF(20, 20, 60, 60), 0, s);
+    p.end();
+    EXPECT_EQ(r.pixelColor(18, 50), QColor(Qt::white));
+    EXPECT_EQ(r.pixelColor(15, 50), QColor(0xEF, 0x7D, 0x06));
+    EXPECT_EQ(qAlpha(r.pixel(12, 50)), 0);
+}
+
+TEST(ExSoya, IchkiSoyaVaNotanishMatnBosh) {
+    EXPECT_TRUE(ExSoya::css(QStringLiteral("inset 0 0 0 10px rgba(229,72,77,.55)")).isEmpty());
+    EXPECT_TRUE(ExSoya::hammasi().contains(QStringLiteral("inset 0 0 0 10px rgba(229,72,77,.55)")));
+    EXPECT_TRUE(ExSoya::css(QStringLiteral("0 1px 2px red")).isEmpty());
+    EXPECT_EQ(ExSoya::css(QStringLiteral("0 2px 4px rgba(27,21,48,.03),0 12px 32px rgba(27,21,48,.06)")),
+              ExSoya::karta);
+    // A blur of 1 or less is no blur; CSS blur radius 2σ otherwise.
+    EXPECT_EQ(tokens::cssSoya(Qt::black, 0, 1).sigma(), 0);
+    EXPECT_EQ(tokens::cssSoya(Qt::black, 0, 32).sigma(), 16);
+}
+
+TEST(TashqiSoya, VidjetChegarasidanTashqariChiziladi) {
+    QWidget ota;
+    ota.resize(300, 200);
+    ota.setAutoFillBackground(true);
+    QPalette pal = ota.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    ota.setPalette(pal);
+    auto* karta = new QWidget(&ota);
+    karta->setGeometry(60, 40, 180, 100);
+    new TashqiSoya(karta, {tokens::cssSoya(QColor(0, 0, 0), 10, 20)}, 24);
+    ota.show();
+    const QImage r = ota.grab().toImage();
+    // Below the card, outside its own rectangle, the shadow darkens the parent.
+    EXPECT_LT(qGray(r.pixel(150, 145)), 200);
+    EXPECT_EQ(qGray(r.pixel(150, 195)), 255);
+    // The card paints nothing, and the shadow leaves its inside alone.
+    EXPECT_EQ(qGray(r.pixel(150, 90)), 255);
+    // It follows the card: moved, hidden, gone.
+    EXPECT_LT(qGray(r.pixel(150, 165)), 250);
+    karta->move(10, 10);
+    EXPECT_EQ(qGray(ota.grab().toImage().pixel(150, 165)), 255);
+    karta->hide();
+    EXPECT_EQ(qGray(ota.grab().toImage().pixel(100, 115)), 255);
+    QPointer<QWidget> soya = ota.findChild<TashqiSoya*>();
+    ASSERT_TRUE(soya);
+    delete karta;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(soya);
+}
+
+}  // namespace
+}  // namespace zumrak
