@@ -170,7 +170,7 @@ TEST_F(Sessiya, SignInSendsTheTrimmedPhoneAndSchedulesTheRefreshByLifetime) {
         EXPECT_FALSE(sinov::shartniKut([&] { return soni(refreshYoli) > oldingiRefresh; }, 50));
         v->oldinga(1);
         ASSERT_TRUE(sinov::shartniKut([&] { return soni(refreshYoli) == oldingiRefresh + 1; }));
-        const auto& r = server.sorovlar(refreshYoli).last();
+        const sinov::KelganSorov r = server.sorovlar(refreshYoli).last();
         EXPECT_EQ(r.tana, QByteArray(R"({"refreshToken":"R1","deviceLabel":"Windows exam stansiyasi"})"));
         EXPECT_EQ(r.sarlavhaSoni("authorization"), 0);
         ASSERT_TRUE(sinov::shartniKut([&] { return sessiya->navbatdaTaymerBor(); }));
@@ -356,7 +356,7 @@ TEST_F(Sessiya, AnotherRoleIsSignedOutOnTheServerAndNeverUsed) {
         EXPECT_FALSE(sessiya->refreshToken().has_value());
         EXPECT_FALSE(sessiya->navbatdaTaymerBor());
         ASSERT_TRUE(sinov::shartniKut([&] { return soni(logoutYoli) == oldin + 1; }));
-        const auto& chiqish = server.sorovlar(logoutYoli).last();
+        const sinov::KelganSorov chiqish = server.sorovlar(logoutYoli).last();
         EXPECT_EQ(chiqish.tana, QByteArray(R"({"refreshToken":"XR1"})"));
         EXPECT_EQ(chiqish.sarlavha("authorization"), "Bearer X1");
     }
