@@ -13,6 +13,7 @@
 #include <QSslConfiguration>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -287,6 +288,13 @@ void tarmoqniYop() {
 }
 
 void tarmoqniOch() { tarmoq().yopiq = false; }
+
+std::size_t ochilayotganlar() {
+    const auto& yolda = tarmoq().yolda;
+    return static_cast<std::size_t>(std::count_if(yolda.begin(), yolda.end(), [](const Almashuv* a) {
+        return a->bosqich == Bosqich::ochish;
+    }));
+}
 
 QCoro::Task<bool> qaytarishKerak(const Stansiya& stansiya, int holat,
                                  std::optional<QString> yuborilganToken) {

@@ -13,6 +13,7 @@
 #include "app/royxat/tester_manba.h"
 #include "host/host_jarayoni.h"
 #include "host/host_oynasi.h"
+#include "host/platforma_boshi.h"
 
 #include "ortaq/sinov_server.h"
 
@@ -42,6 +43,8 @@ protected:
                     .toJson());
         sharoit.papka = papka.path();
         sharoit.korsat = [this](QWidget* w) { ildiz = w; };
+        // As the host starts: the platform's own steps (COM on Windows) before the services.
+        platforma->comniOch();
     }
     void TearDown() override {
         // The close shuts the network for the process; the next test needs it.
@@ -55,6 +58,7 @@ protected:
     }
     static SinovJavob jim() { return SinovJavob::qiliq(SinovJavob::Xulq::holatdanOldinJim); }
 
+    std::unique_ptr<PlatformaBoshi> platforma = platformaBoshi();
     SinovServer server;
     QTemporaryDir papka;
     IlovaSharoiti sharoit;
@@ -63,7 +67,7 @@ protected:
 
 TEST_F(HostYopilishi, KirishKutilayotgandaYopilsaHechNarsaQurilmaydi) {
     server.standart(jim());
-    HostJarayoni host;
+    HostJarayoni host(platforma.get());
     host.ilovaniBoshla(sharoit);
     ASSERT_TRUE(sinov::shartniKut([&] { return server.sorovlar().size() == 1; }));
     host.yop();
@@ -76,7 +80,7 @@ TEST_F(HostYopilishi, YoldagiIshlarBilanYopilishTartibli) {
     server.navbat(QStringLiteral("/api/auth/login"), kirish());
     server.standart(jim());  // refresh, voice, list and exam start all wait for ever
 
-    HostJarayoni host;
+    HostJarayoni host(platforma.get());
     host.ilovaniBoshla(sharoit);
     ASSERT_TRUE(sinov::shartniKut([&] { return !ildiz.isNull(); }));
     Reyestr& r = Reyestr::joriy();

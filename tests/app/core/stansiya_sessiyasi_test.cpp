@@ -1,6 +1,8 @@
 // The station session on virtual time against a real auth server on 127.0.0.1.
 #include "app/core/stansiya_sessiyasi.h"
 
+#include "app/core/http_mijoz.h"
+
 #include "ortaq/kutib_ol.h"
 #include "ortaq/sinov_server.h"
 #include "ortaq/virtual_vaqt.h"
@@ -504,6 +506,9 @@ TEST_F(Sessiya, StartupWaitIsBoundedAndTheSignInGoesOn) {
     };
     yolgaQoy(qobiq(sessiya, &kutildi));
     ASSERT_TRUE(sinov::shartniKut([&] { return server.ushlanganSoni() == 1; }));
+    // Hazard: moving virtual time before the client knows its request went out would run out
+    // its open time-out instead.
+    ASSERT_TRUE(sinov::shartniKut([] { return ochilayotganlar() == 0; }));
     v->oldinga(5'999);
     EXPECT_FALSE(kutildi);
     v->oldinga(1);
