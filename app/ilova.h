@@ -37,8 +37,11 @@ struct IlovaSharoiti {
     std::shared_ptr<kanal::Messenger> messenger;
     // Places the root view in the host's window.
     std::function<void(QWidget*)> korsat;
-    // Ends the process with the given exit code.
+    // Ends the process with the given exit code: the host closes in order once the current
+    // step returns, so the caller stops right after asking.
     std::function<void(int)> chiq;
+    // True once the host is closing: startup then stops at its next step and shows nothing.
+    std::function<bool()> yopilmoqda;
     // The support folder; the platform's per-user folder when not given.
     std::optional<QString> papka;
     // The registry to fill; the process-wide one when not given.
@@ -55,7 +58,12 @@ struct IlovaSharoiti {
 // The application's entry routine; the host runs it once.
 QCoro::Task<> ilovaMain(IlovaSharoiti sharoit);
 
-// The messenger shared with the host, for the channel clients.
-std::shared_ptr<kanal::Messenger> ilovaMessengeri();
+// Ends the application once the host's event loop has returned, while the UI toolkit's
+// application object still lives, so nothing is left for static destruction: the root view
+// first (the screens, and an exam in progress, which stops its voice and listening); then the
+// network abandons every exchange in flight; then the process-wide registry is disposed (the
+// list, the session and its timer, the server, voice and speech clients, whose open requests
+// end); what was waiting runs to its end; the timers still set are dropped.
+void ilovaniYop(std::unique_ptr<QWidget> ildiz);
 
 }  // namespace zumrak

@@ -20,19 +20,12 @@
 
 namespace zumrak {
 
-namespace {
-std::shared_ptr<kanal::Messenger>& umumiyMessenger() {
-    static std::shared_ptr<kanal::Messenger> m;
-    return m;
-}
-}  // namespace
-
-std::shared_ptr<kanal::Messenger> ilovaMessengeri() { return umumiyMessenger(); }
-
 QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     auto qadam = [&](const char* nom) {
         if (sharoit.qadam) sharoit.qadam(QString::fromUtf8(nom));
     };
+    // After each wait: a host that closed meanwhile gets nothing more built or shown.
+    auto yopildi = [&] { return sharoit.yopilmoqda && sharoit.yopilmoqda(); };
     std::shared_ptr<Reyestr> reyestr = sharoit.reyestr;
     if (!reyestr) {
         reyestr = std::make_shared<Reyestr>();
@@ -41,7 +34,9 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
 
     // 1. The toolkit's binding: the program's names decide where its files live.
     qadam("boglash");
-    umumiyMessenger() = sharoit.messenger;
+    // The channel clients talk to the host on its messenger (a private one when run alone).
+    const std::shared_ptr<kanal::Messenger> messenger =
+        sharoit.messenger ? sharoit.messenger : reyestr->oqi(platformaMessengerProvider);
     if (QCoreApplication::organizationName().isEmpty())
         QCoreApplication::setOrganizationName(QStringLiteral("uz.zumrak"));
     if (QCoreApplication::applicationName().isEmpty())
@@ -54,7 +49,7 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     // 3. The lock channel first, so its handler for the host's events is installed before
     // anything else can talk to the host.
     qadam("qulfKanali");
-    auto qulfKanali = std::make_shared<PlatformaQulfKanali>(platformaMessengeri());
+    auto qulfKanali = std::make_shared<PlatformaQulfKanali>(messenger);
 
     // 4. The lock journal and the exam lock.
     qadam("examQulfi");
@@ -90,6 +85,7 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     // 10. The station file.
     qadam("stansiya");
     Stansiya fayldan = co_await stansiyaniOqi(papka);
+    if (yopildi()) co_return;
 
     // 11. The auth transport on the station's base; the session with the file's credentials.
     qadam("sessiya");
@@ -100,6 +96,7 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     // its outcome reaches the services only through the session's token.
     qadam("kirish");
     co_await avtoKirniKut(sessiya, sharoit.kirishKutish.count());
+    if (yopildi()) co_return;
 
     // 13. The record the server clients get: the session, never the password.
     qadam("xizmatYozuvi");
@@ -114,13 +111,13 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     HttpOvozManba ovozManba(
         fayldan.api, [sessiya]() -> std::optional<QString> { return sessiya->joriyToken(); },
         faylYoli(papka, QStringLiteral("ovoz")));
-    auto ovoz = std::make_shared<KanalOvoz>(platformaMessengeri(), ovozManba.mp3Manba());
+    auto ovoz = std::make_shared<KanalOvoz>(messenger, ovozManba.mp3Manba());
 
     // 16. The speech client with its log; its event handler is installed at once.
     qadam("nutq");
     auto nutqJurnali = std::make_shared<NutqJurnali>(
         faylYoli(papka, QString::fromLatin1(NutqJurnali::faylNomi)), NutqJurnali::standartChegara);
-    auto nutq = std::make_shared<KanalNutq>(platformaMessengeri(), std::chrono::seconds(3),
+    auto nutq = std::make_shared<KanalNutq>(messenger, std::chrono::seconds(3),
                                             KanalNutq::jurnalga(nutqJurnali));
 
     // 14. The overrides, in their fixed order.

@@ -1,14 +1,13 @@
 #include "host/host_main.h"
 
 #include "app/core/fayl.h"
-#include "app/core/vazifa.h"
 #include "app/core/versiya.h"
 #include "app/ilova.h"
+#include "host/host_jarayoni.h"
 #include "host/host_oynasi.h"
 #include "host/platforma_boshi.h"
 #include "host/tayyorlik.h"
 #include "host/tekshiruv.h"
-#include "host/xizmatlar.h"
 #include "host/yagona_nusxa.h"
 #include "kanal/messenger.h"
 
@@ -19,7 +18,6 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace zumrak::host {
 
@@ -94,27 +92,25 @@ int hostMain(int argc, char** argv) {
     QApplication ilova(argc, argv);
     nomlarniBer();
 
-    auto messenger = std::make_shared<kanal::Messenger>([](std::function<void()> ish) {
-        QMetaObject::invokeMethod(qApp, std::move(ish), Qt::QueuedConnection);
-    });
-
-    HostOynasi oyna;
-    platforma->oynaYaratildi(oyna);
-    // Declared after the window: the services (the lock above all) go before the window does.
-    Xizmatlar xizmatlar = xizmatlarniRoyxatla(messenger->host(), oyna);
+    // The messenger, the window and the native services (voice, speech, lock).
+    HostJarayoni host(platforma.get());
 
     IlovaSharoiti sharoit;
     sharoit.argumentlar = q.ilovaga;
-    sharoit.messenger = messenger;
-    sharoit.korsat = [&oyna, &messenger, tekshiruv = q.tekshiruv, boshlandi](QWidget* w) {
-        oyna.joylash(w);
+    sharoit.korsat = [&host, tekshiruv = q.tekshiruv, boshlandi](QWidget*) {
         if (!tekshiruv.isEmpty())
-            tekshiruvniBoshla(tekshiruv, messenger->ilova(), oyna, boshlandi);
+            tekshiruvniBoshla(tekshiruv, host.messenger()->ilova(), host.oyna(), boshlandi);
     };
-    sharoit.chiq = [](int kod) { std::exit(kod); };
-    yolgaQoy(ilovaMain(std::move(sharoit)), "ilovaMain");
+    // Queued, so the loop is running when it is asked to end and the close below still runs.
+    sharoit.chiq = [](int kod) {
+        QMetaObject::invokeMethod(qApp, [kod] { QCoreApplication::exit(kod); }, Qt::QueuedConnection);
+    };
+    host.ilovaniBoshla(std::move(sharoit));
 
-    return ilova.exec();
+    const int kod = ilova.exec();
+    // Everything goes while the application object lives; nothing is left to static destruction.
+    host.yop();
+    return kod;
 }
 
 }  // namespace zumrak::host

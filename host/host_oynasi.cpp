@@ -14,6 +14,7 @@ HostOynasi::HostOynasi(QWidget* ota) : QWidget(ota) {
 }
 
 void HostOynasi::joylash(QWidget* korinish) {
+    _korinish = korinish;
     korinish->setParent(this);
     layout()->addWidget(korinish);
     // Lay out and draw one frame off screen before the window appears.
@@ -22,6 +23,12 @@ void HostOynasi::joylash(QWidget* korinish) {
     korinish->resize(size());
     static_cast<void>(korinish->grab());
     show();
+}
+
+std::unique_ptr<QWidget> HostOynasi::korinishniOl() {
+    QWidget* korinish = _korinish.data();
+    _korinish.clear();
+    return std::unique_ptr<QWidget>(korinish);
 }
 
 }  // namespace zumrak::host

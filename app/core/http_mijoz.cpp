@@ -13,6 +13,10 @@
 #include <QSslConfiguration>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
 namespace zumrak {
 
 namespace {
@@ -104,6 +108,7 @@ struct Almashuv {
     HttpMuddatlar muddatlar;
     Bosqich bosqich = Bosqich::ochish;
     bool vaqtTugadi = false;
+    bool tashlandi = false;  // abandoned because the program is closing
     Taymer taymer;
     Tamomlovchi<> tamom;
 
@@ -117,6 +122,29 @@ struct Almashuv {
             if (javob) javob->abort();
         });
     }
+};
+
+// The network's closing switch and the exchanges it must reach; all on the UI thread.
+struct Tarmoq {
+    bool yopiq = false;
+    std::unordered_set<Almashuv*> yolda;
+};
+
+Tarmoq& tarmoq() {
+    static Tarmoq t;
+    return t;
+}
+
+// Keeps an exchange on the list of those in flight for as long as it waits.
+class YoldaQayd {
+public:
+    explicit YoldaQayd(Almashuv* a) : _a(a) { tarmoq().yolda.insert(a); }
+    ~YoldaQayd() { tarmoq().yolda.erase(_a); }
+    YoldaQayd(const YoldaQayd&) = delete;
+    YoldaQayd& operator=(const YoldaQayd&) = delete;
+
+private:
+    Almashuv* _a;
 };
 
 // An error code that only reports the HTTP status of a reply that did arrive (Qt words a 400
@@ -152,6 +180,9 @@ QNetworkRequest sorovYasa(const HttpMijoz::Ichki& ichki, const HttpSorov& sorov,
 
 QCoro::Task<HttpJavob> almash(std::shared_ptr<HttpMijoz::Ichki> ichki, HttpSorov sorov,
                               std::optional<QString> token) {
+    if (tarmoq().yopiq)
+        throw tasnifla(Bosqich::ochish, Nosozlik::soket, QString::fromUtf8(yopilmoqdaXabari),
+                       ichki->tanaBosqichi);
     const QNetworkRequest so = sorovYasa(*ichki, sorov, token);
     QNetworkReply* r = nullptr;
     if (sorov.jsonTana)
@@ -180,13 +211,18 @@ QCoro::Task<HttpJavob> almash(std::shared_ptr<HttpMijoz::Ichki> ichki, HttpSorov
         a->tamom.tugat();
     });
 
-    co_await a->tamom;
+    {
+        const YoldaQayd qayd(a.get());
+        co_await a->tamom;
+    }
 
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> egasi(
         a->javob.data(), [](QNetworkReply* j) {
             if (j) j->deleteLater();
         });
     const TanaBosqichi tb = ichki->tanaBosqichi;
+    if (a->tashlandi)
+        throw tasnifla(a->bosqich, Nosozlik::soket, QString::fromUtf8(yopilmoqdaXabari), tb);
     if (!a->javob) throw tasnifla(a->bosqich, Nosozlik::soket, QStringLiteral("so'rov bekor qilindi"), tb);
     if (a->vaqtTugadi) throw tasnifla(a->bosqich, Nosozlik::vaqt, QString(), tb);
 
@@ -238,6 +274,27 @@ QCoro::Task<HttpJavob> HttpMijoz::yuborQaytarib(HttpSorov sorov, Stansiya stansi
     if (co_await qaytarishKerak(stansiya, javob.holat, token))
         javob = co_await almash(ichki, std::move(sorov), stansiya.joriyToken());
     co_return javob;
+}
+
+void tarmoqniYop() {
+    Tarmoq& t = tarmoq();
+    t.yopiq = true;
+    // Aborting finishes a reply at once; the waiting coroutines resume through the event loop.
+    const std::vector<Almashuv*> yolda(t.yolda.begin(), t.yolda.end());
+    for (Almashuv* a : yolda) {
+        a->tashlandi = true;
+        a->taymer.bekor();
+        if (a->javob) a->javob->abort();
+    }
+}
+
+void tarmoqniOch() { tarmoq().yopiq = false; }
+
+std::size_t ochilayotganlar() {
+    const auto& yolda = tarmoq().yolda;
+    return static_cast<std::size_t>(std::count_if(yolda.begin(), yolda.end(), [](const Almashuv* a) {
+        return a->bosqich == Bosqich::ochish;
+    }));
 }
 
 QCoro::Task<bool> qaytarishKerak(const Stansiya& stansiya, int holat,

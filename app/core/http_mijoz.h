@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,6 +103,17 @@ public:
 private:
     std::shared_ptr<Ichki> _ichki;
 };
+
+// The program is closing: every exchange in flight is abandoned at once (it fails as offline,
+// "dastur yopilmoqda") and every new one fails the same way without being sent, so nothing is
+// left waiting on the network when the event loop ends. `tarmoqniOch` undoes it (tests).
+void tarmoqniYop();
+void tarmoqniOch();
+// Exchanges whose request is not yet known to be written. Qt reports that from its network
+// thread a moment after the peer has the request; a test waits for it before moving virtual
+// time past the open time-out.
+std::size_t ochilayotganlar();
+inline constexpr const char* yopilmoqdaXabari = "dastur yopilmoqda";
 
 // True exactly when the status is 401, the station has a session, and the session's `yangila`
 // with the token that was sent reports that a resend makes sense.

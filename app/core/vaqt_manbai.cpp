@@ -2,12 +2,14 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace zumrak {
 
@@ -36,10 +38,21 @@ public:
         QTimer* t = it->second;
         _taymerlar.erase(it);
         t->stop();
-        t->deleteLater();
+        // A timer cannot be deleted inside its own signal; any other goes at once, so none is
+        // left waiting for a loop that may not turn again.
+        if (t == _yonmoqda)
+            t->deleteLater();
+        else
+            delete t;
     }
 
     bool faolmi(TaymerRaqami raqam) const override { return _taymerlar.contains(raqam); }
+
+    void hammasiniBekor() override {
+        // Taken out first: destroying a timer's work may cancel other timers.
+        const auto taymerlar = std::exchange(_taymerlar, {});
+        for (const auto& [raqam, taymer] : taymerlar) delete taymer;
+    }
 
 private:
     TaymerRaqami qosh(qint64 ms, bool birMartalik, std::function<void()> ish) {
@@ -49,7 +62,9 @@ private:
         t->setSingleShot(birMartalik);
         // QTimer takes an int; a longer wait is clamped rather than overflowing into a negative one.
         t->setInterval(static_cast<int>(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max())));
-        QObject::connect(t, &QTimer::timeout, t, [this, raqam, birMartalik, ish = std::move(ish)] {
+        QObject::connect(t, &QTimer::timeout, t, [this, t, raqam, birMartalik, ish = std::move(ish)] {
+            QTimer* const oldingi = std::exchange(_yonmoqda, t);
+            const auto tiklash = qScopeGuard([this, oldingi] { _yonmoqda = oldingi; });
             if (birMartalik) {
                 // Forget the timer before running the work, so the work may start a new one.
                 auto nusxa = ish;
@@ -66,6 +81,7 @@ private:
 
     QElapsedTimer _soat;
     std::unordered_map<TaymerRaqami, QTimer*> _taymerlar;
+    QTimer* _yonmoqda = nullptr;  // the timer whose work runs now
 };
 
 std::shared_ptr<VaqtManbai>& joriyManba() {

@@ -27,6 +27,9 @@ public:
     // Cancelling an unknown, fired or already cancelled timer does nothing.
     virtual void bekor(TaymerRaqami raqam) = 0;
     virtual bool faolmi(TaymerRaqami raqam) const = 0;
+    // Drops every timer still set, without running it: the program is closing and whoever set
+    // them is gone. The timers' work is destroyed here, while the event loop's objects live.
+    virtual void hammasiniBekor() = 0;
 
     static VaqtManbai& joriy();
     // Installs a source; null puts the production one back.

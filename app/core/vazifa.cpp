@@ -1,5 +1,6 @@
 #include "app/core/vazifa.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -12,6 +13,15 @@ void navbatga(std::function<void()> ish) {
     QObject* egasi = QCoreApplication::instance();
     if (!egasi) throw std::logic_error("navbatga: hodisalar sikli yo'q");
     QMetaObject::invokeMethod(egasi, std::move(ish), Qt::QueuedConnection);
+}
+
+void navbatniBoshat(int chegara) {
+    for (int i = 0; i < chegara; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* d = QAbstractEventDispatcher::instance();
+        if (!d || !d->processEvents(QEventLoop::AllEvents)) break;
+    }
 }
 
 namespace {

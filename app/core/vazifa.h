@@ -15,6 +15,10 @@ namespace zumrak {
 // Runs work on the event loop, after the current call returns.
 void navbatga(std::function<void()> ish);
 
+// Runs what waits on the event loop, and what that queues in turn, until nothing is left (at
+// most `chegara` rounds). Used while closing, after the loop itself has ended.
+void navbatniBoshat(int chegara = 10000);
+
 // Starts a task nobody awaits. An exception that escapes it is reported on stderr and goes no
 // further: a stray failure in background work must never end the station.
 void yolgaQoy(QCoro::Task<> vazifa, const char* nom = "vazifa");
@@ -42,6 +46,28 @@ public:
 
 private:
     std::shared_ptr<bool> _b;
+};
+
+// Runs `ish` when the scope is left by an exception, a coroutine's body included; a normal exit
+// runs nothing. For state that only an error path could leave stuck.
+template <class F>
+class XatodaBajar {
+public:
+    explicit XatodaBajar(F ish) : _ish(std::move(ish)), _boshida(std::uncaught_exceptions()) {}
+    XatodaBajar(const XatodaBajar&) = delete;
+    XatodaBajar& operator=(const XatodaBajar&) = delete;
+    ~XatodaBajar() {
+        if (std::uncaught_exceptions() <= _boshida) return;
+        try {
+            _ish();
+        } catch (...) {
+            // A second failure while one unwinds would end the program.
+        }
+    }
+
+private:
+    F _ish;
+    int _boshida;
 };
 
 // A result that is given exactly once: the first `tugat`/`xatoBilanTugat` wins, later ones are

@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
+#include <QtDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +107,11 @@ HukmYuboruvchi ExamBoshqaruvi::qulfHukminiYubor(std::shared_ptr<ExamManba> manba
 
 QDateTime ExamBoshqaruvi::_hozir() const { return Soat::hozir(); }
 
+AloqaXatoTuri ExamBoshqaruvi::_kutilmagan(const char* qayerda, const std::exception& e) {
+    qWarning().noquote() << "exam:" << qayerda << "kutilmagan xato:" << e.what();
+    return AloqaXatoTuri::server;
+}
+
 void ExamBoshqaruvi::_xabarBer() { Q_EMIT ozgardi(); }
 
 void ExamBoshqaruvi::_taymer(qint64 ms, std::function<void()> ish) {
@@ -132,10 +139,19 @@ void ExamBoshqaruvi::boshla() {
 }
 
 QCoro::Task<> ExamBoshqaruvi::_serverdaBoshla() {
+    const Qorovul q = _tirik.qorovul();
     Tamomlovchi<bool> natija = _serverdaBoshlash;
     bool ok = false;
     try {
         ok = co_await _boshlashQadamlari();
+    } catch (const std::exception& e) {
+        // A start that broke midway must not leave the countdown hanging, nor a lock on.
+        natija.tugat(false);
+        if (!q || _yopilgan) throw;
+        static_cast<void>(_kutilmagan("boshlash", e));
+        yolgaQoy(qulfniOch(_qulf), "qulfni ochish");
+        _radEt(QStringLiteral("Server javob bermadi"));
+        co_return;
     } catch (...) {
         natija.tugat(false);
         throw;
@@ -277,6 +293,10 @@ QCoro::Task<> ExamBoshqaruvi::_yurakUrishi() {
     if (!_urinish) co_return;
     const Qorovul q = _tirik.qorovul();
     _yurakKetmoqda = true;
+    // Cleared on every way out: a heartbeat left marked in flight would never be sent again.
+    const auto tugadi = qScopeGuard([this, q] {
+        if (q) _yurakKetmoqda = false;
+    });
     std::optional<ExamUrinishi> u;
     std::optional<AloqaXatoTuri> aloqa;
     bool rad = false;
@@ -286,10 +306,10 @@ QCoro::Task<> ExamBoshqaruvi::_yurakUrishi() {
         aloqa = e.turi;
     } catch (const ExamRad&) {
         rad = true;
+    } catch (const std::exception& e) {
+        aloqa = _kutilmagan("yurak urishi", e);
     }
-    if (!q) co_return;
-    _yurakKetmoqda = false;
-    if (_yopilgan) co_return;
+    if (!q || _yopilgan) co_return;
     if (aloqa) {
         _uzildi(*aloqa);
     } else if (rad) {

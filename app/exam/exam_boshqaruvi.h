@@ -80,6 +80,10 @@ Q_SIGNALS:
 private:
     using JavobYuboruvchi = std::function<QCoro::Task<JavobNatijasi>()>;
 
+    // A failure of a server exchange that is neither a connection error nor a refusal (a
+    // broken reply, a fault of ours): reported, and then handled as the server failing.
+    static AloqaXatoTuri _kutilmagan(const char* qayerda, const std::exception& e);
+
     QDateTime _hozir() const;
     void _xabarBer();
     void _taymer(qint64 ms, std::function<void()> ish);
@@ -144,6 +148,7 @@ private:
     QDateTime _oxirgiAloqa;
     bool _yurakKetmoqda = false;
     bool _qaytaOqilmoqda = false;
+    bool _savolRadEtildi = false;  // the last question fetch was refused
     int _tinglashTartibi = 0;
     int _signalYoqSoni = 0;
     std::optional<ExamNatijasi> _oxirgiNatija;

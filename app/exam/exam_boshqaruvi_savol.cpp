@@ -3,6 +3,8 @@
 
 #include "app/exam/exam_rad.h"
 
+#include <QScopeGuard>
+
 #include <variant>
 
 namespace zumrak {
@@ -31,8 +33,11 @@ QCoro::Task<> ExamBoshqaruvi::_savolSora() {
         aloqa = e.turi;
     } catch (const ExamRad&) {
         rad = true;
+    } catch (const std::exception& e) {
+        aloqa = _kutilmagan("savol", e);
     }
     if (!q) co_return;
+    _savolRadEtildi = rad;
     if (aloqa)
         _uzildi(*aloqa);
     else if (rad)
@@ -56,7 +61,10 @@ void ExamBoshqaruvi::_urinishQabul(const ExamUrinishi& u) {
     } else if (u.question && u.questionState == SavolHolati::jonli) {
         _savolBer(*u.question);
     } else if (u.questionState == SavolHolati::berilmagan) {
-        yolgaQoy(_savolSora(), "savol so'rash");
+        if (_savolRadEtildi)
+            _taymer(ExamVaqt::savolniQaytaSorash, [this] { yolgaQoy(_savolSora(), "savol so'rash"); });
+        else
+            yolgaQoy(_savolSora(), "savol so'rash");
     } else {
         ExamYakuni y;
         y.uzilgan = true;
@@ -67,6 +75,7 @@ void ExamBoshqaruvi::_urinishQabul(const ExamUrinishi& u) {
 
 void ExamBoshqaruvi::_savolBer(const ExamSavoli& q) {
     _bosqich = ExamBosqich::savol;
+    _savolRadEtildi = false;
     if (_savol && _savol->id == q.id) {
         // Re-delivered after a reconnect: a sent answer that was not counted is sent again.
         _savol = q;
@@ -243,6 +252,12 @@ void ExamBoshqaruvi::_javobYubor(const ExamSavoli& q, JavobYuboruvchi yubor, boo
 
 QCoro::Task<> ExamBoshqaruvi::_hukmniKut(ExamSavoli q, JavobYuboruvchi yubor, int n) {
     const Qorovul qorovul = _tirik.qorovul();
+    // A failure on the way must not leave the question checking with nothing to end it: the
+    // reconnect poll then asks the server what it counted.
+    const XatodaBajar tekshirishdaQolmasin([this, qorovul, n] {
+        if (qorovul && !_yopilgan && _savolTartibi == n && _faza == Faza::tekshirish)
+            _uzildi(AloqaXatoTuri::server);
+    });
     const qint64 boshi = VaqtManbai::joriy().monotonMs();
     std::optional<JavobNatijasi> v;
     std::optional<AloqaXatoTuri> aloqa;
@@ -253,6 +268,8 @@ QCoro::Task<> ExamBoshqaruvi::_hukmniKut(ExamSavoli q, JavobYuboruvchi yubor, in
         aloqa = e.turi;
     } catch (const ExamRad&) {
         rad = true;
+    } catch (const std::exception& e) {
+        aloqa = _kutilmagan("javob", e);
     }
     if (!qorovul) co_return;
     if (aloqa) {
@@ -324,6 +341,10 @@ QCoro::Task<> ExamBoshqaruvi::_qaytaOqi() {
     if (!_urinish || _yopilgan || _qaytaOqilmoqda) co_return;
     const Qorovul qorovul = _tirik.qorovul();
     _qaytaOqilmoqda = true;
+    // Cleared on every way out: a reload left marked would block every later one.
+    auto tugadi = qScopeGuard([this, qorovul] {
+        if (qorovul) _qaytaOqilmoqda = false;
+    });
     std::optional<ExamUrinishi> u;
     std::optional<AloqaXatoTuri> aloqa;
     std::optional<QString> rad;
@@ -333,8 +354,12 @@ QCoro::Task<> ExamBoshqaruvi::_qaytaOqi() {
         aloqa = e.turi;
     } catch (const ExamRad& e) {
         rad = e.message;
+    } catch (const std::exception& e) {
+        aloqa = _kutilmagan("qayta o'qish", e);
     }
     if (!qorovul) co_return;
+    // What follows may start another reload (a refused fetch of the question it asks for).
+    tugadi.dismiss();
     _qaytaOqilmoqda = false;
     if (_yopilgan) co_return;
     if (aloqa) {

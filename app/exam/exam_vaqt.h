@@ -19,6 +19,9 @@ struct ExamVaqt {
     static constexpr qint64 tanilmadi = 1500;
     static constexpr qint64 qaytaTinglash = 300;
     static constexpr qint64 muddatsizTinglash = 20000;
+    // Pause before asking again for a question the server refused and then said it had not
+    // issued: a server stuck that way must not be asked in a tight loop.
+    static constexpr qint64 savolniQaytaSorash = 2000;
 
     static constexpr qint64 toast = 2400;
     // Answer window of a missing question, and the shortest listening window of a timed one.

@@ -106,12 +106,12 @@ private:
     Tirik _tirik;
 };
 
-// The exam lock. Without an override: a lock on the shared messenger (or a private one) with
-// an in-memory journal, released with the registry. Startup installs one on the file journal.
+// The exam lock. Without an override: a lock on the registry's messenger with an in-memory
+// journal, released with the registry. Startup installs one on the file journal.
 inline const Provider<ExamQulfi> examQulfiProvider{
     QStringLiteral("examQulfiProvider"), [](Reyestr& r) {
         auto q = std::make_shared<ExamQulfi>(
-            std::make_shared<PlatformaQulfKanali>(platformaMessengeri()),
+            std::make_shared<PlatformaQulfKanali>(r.oqi(platformaMessengerProvider)),
             std::make_shared<XotiraQulfJurnali>());
         r.yoqotilganda([w = std::weak_ptr<ExamQulfi>(q)] {
             if (auto qulf = w.lock()) qulf->yoqot();

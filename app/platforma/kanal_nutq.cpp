@@ -121,8 +121,8 @@ void KanalNutq::_hodisa(const kanal::UsulChaqiruvi& c, kanal::UsulJavobi j) {
     }
 }
 
-std::shared_ptr<Nutq> standartNutq(Reyestr&) {
-    return std::make_shared<KanalNutq>(platformaMessengeri());
+std::shared_ptr<Nutq> standartNutq(Reyestr& r) {
+    return std::make_shared<KanalNutq>(r.oqi(platformaMessengerProvider));
 }
 
 }  // namespace zumrak

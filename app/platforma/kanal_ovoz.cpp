@@ -123,8 +123,8 @@ void KanalOvoz::_hodisa(const kanal::UsulChaqiruvi& c, kanal::UsulJavobi j) {
     if (_joriyId && id.butunmi() && id.butun() == *_joriyId) _tugat(OqibBolindi{});
 }
 
-std::shared_ptr<Ovoz> standartOvoz(Reyestr&) {
-    return std::make_shared<KanalOvoz>(platformaMessengeri());
+std::shared_ptr<Ovoz> standartOvoz(Reyestr& r) {
+    return std::make_shared<KanalOvoz>(r.oqi(platformaMessengerProvider));
 }
 
 }  // namespace zumrak

@@ -1,7 +1,5 @@
 #include "app/platforma/platforma_messengeri.h"
 
-#include "app/ilova.h"
-
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -14,11 +12,6 @@ kanal::Ijrochi qtIjrochisi() {
         if (QCoreApplication* ilova = QCoreApplication::instance())
             QMetaObject::invokeMethod(ilova, std::move(ish), Qt::QueuedConnection);
     };
-}
-
-std::shared_ptr<kanal::Messenger> platformaMessengeri() {
-    if (auto m = ilovaMessengeri()) return m;
-    return std::make_shared<kanal::Messenger>(qtIjrochisi());
 }
 
 }  // namespace zumrak

@@ -1,5 +1,6 @@
 // Startup signs the station in by itself and never waits on the server for long.
 #include "app/core/fayl.h"
+#include "app/core/http_mijoz.h"
 #include "app/core/reyestr.h"
 #include "app/core/stansiya_sessiyasi.h"
 #include "app/ilova.h"
@@ -104,6 +105,9 @@ TEST_F(IlovaKirish, StartsTheUiAfterSixSecondsWhenTheServerNeverAnswers) {
     server.standart(SinovJavob::qiliq(SinovJavob::Xulq::holatdanOldinJim));
     yolgaQoy(ilovaMain(sharoit), "ilovaMain");
     ASSERT_TRUE(sinov::shartniKut([&] { return server.sorovlar().size() == 1; }));
+    // Hazard: moving virtual time before the client knows its request went out would run out
+    // its open time-out instead.
+    ASSERT_TRUE(sinov::shartniKut([] { return ochilayotganlar() == 0; }));
     v->oldinga(5'999);
     EXPECT_FALSE(korsatilgan);
     v->oldinga(1);

@@ -63,6 +63,8 @@ struct EkranSaqlovchiOrinbosari {
 struct OzelShinalar {
     bool bor = false;
     EkranSaqlovchiOrinbosari* ekranSaqlovchi = nullptr;
+    // Kept for the whole run: the bus holds its objects only weakly.
+    QObject* logind = nullptr;
 };
 
 // The buses and the stand-ins' thread, stopped with the application (a running QThread must
@@ -101,6 +103,7 @@ const OzelShinalar& ozelShinalar() {
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", tizim);
         egasi->ip.start();
         auto* logind = new LogindOrinbosari;
+        sh.logind = logind;
         sh.ekranSaqlovchi = new EkranSaqlovchiOrinbosari;
         logind->moveToThread(&egasi->ip);
         sh.ekranSaqlovchi->moveToThread(&egasi->ip);

@@ -35,7 +35,7 @@ TEST(Qiymat, Constructors_ShouldPickTheKind) {
     };
     for (const auto& h : holatlar) EXPECT_EQ(h.q.turi(), h.turi) << turiNomi(h.turi);
     EXPECT_EQ(Qiymat(std::uint32_t{4000000000u}).butun(), 4000000000);
-    EXPECT_THROW(Qiymat(std::numeric_limits<std::uint64_t>::max()), QiymatXatosi);
+    EXPECT_THROW(Qiymat{std::numeric_limits<std::uint64_t>::max()}, QiymatXatosi);
 }
 
 TEST(Qiymat, Accessors_ShouldReturnTheValue_AndThrowForAnotherKind) {

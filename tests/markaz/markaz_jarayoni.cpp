@@ -34,8 +34,11 @@ MarkazJarayoni::MarkazJarayoni(const Sozlama& s)
     _jarayon.setArguments(args + s.qoshimcha);
     _jarayon.setProcessEnvironment(s.muhit);
     // The server's request log goes to the test's own output: shown when a test fails, and never
-    // left to fill a pipe nobody reads.
-    _jarayon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // left to fill a pipe nobody reads; or to a file the test reads.
+    if (s.jurnal.isEmpty())
+        _jarayon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        _jarayon.setStandardErrorFile(s.jurnal);
     _jarayon.start();
     QByteArray chiqish;
     QElapsedTimer t;

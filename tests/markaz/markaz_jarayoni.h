@@ -24,6 +24,7 @@ public:
         QString baza;          // an existing database, not seeded again; empty: a fresh seeded one
         bool tezParol = true;  // false: the server's own iteration count
         QProcessEnvironment muhit = QProcessEnvironment::systemEnvironment();
+        QString jurnal;  // a file for the request log; empty: the test's own output
     };
     explicit MarkazJarayoni(const QStringList& qoshimcha = {});
     explicit MarkazJarayoni(const Sozlama& s);
@@ -32,6 +33,7 @@ public:
     // Stops the server; the folder and its database stay until destruction.
     void toxtat();
     quint16 port() const { return _port; }
+    qint64 pid() const { return _jarayon.processId(); }
     QString baza() const { return _baza; }
 
     bool ishlayapti() const { return _port != 0; }

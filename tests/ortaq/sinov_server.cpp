@@ -217,11 +217,12 @@ void SinovServer::incomingConnection(qintptr deskriptor) {
 }
 
 void SinovServer::oqi(QTcpSocket* s) {
-    auto it = _ulanishlar.find(s);
-    if (it == _ulanishlar.end()) return;
-    Ulanish& u = it->second;
-    u.bufer += s->readAll();
-    while (!u.yopiq) {
+    if (auto it = _ulanishlar.find(s); it != _ulanishlar.end()) it->second.bufer += s->readAll();
+    for (;;) {
+        // Looked up afresh each round: an answer may close the connection, which forgets it.
+        auto it = _ulanishlar.find(s);
+        if (it == _ulanishlar.end() || it->second.yopiq) return;
+        Ulanish& u = it->second;
         const qsizetype oxiri = u.bufer.indexOf("\r\n\r\n");
         if (oxiri < 0) return;
         const QList<QByteArray> qatorlar = u.bufer.left(oxiri).split('\n');
@@ -273,7 +274,9 @@ void SinovServer::qoyibYubor() {
 
 void SinovServer::javobBer(QTcpSocket* s, const SinovJavob& j) {
     using X = SinovJavob::Xulq;
-    Ulanish& u = _ulanishlar[s];
+    auto it = _ulanishlar.find(s);
+    if (it == _ulanishlar.end()) return;  // closed by the client meanwhile
+    Ulanish& u = it->second;
     if (j.xom) {
         s->write(*j.xom);
         u.yopiq = true;

@@ -26,6 +26,10 @@ void VirtualVaqt::bekor(TaymerRaqami raqam) { _taymerlar.erase(raqam); }
 
 bool VirtualVaqt::faolmi(TaymerRaqami raqam) const { return _taymerlar.contains(raqam); }
 
+void VirtualVaqt::hammasiniBekor() {
+    const auto taymerlar = std::exchange(_taymerlar, {});
+}
+
 void VirtualVaqt::hodisalarniYurgiz() {
     for (int i = 0; i < 10000; ++i) {
         QCoreApplication::sendPostedEvents();

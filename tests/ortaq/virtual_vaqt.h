@@ -19,6 +19,7 @@ public:
     TaymerRaqami davriy(qint64 ms, std::function<void()> ish) override;
     void bekor(TaymerRaqami raqam) override;
     bool faolmi(TaymerRaqami raqam) const override;
+    void hammasiniBekor() override;
 
     void oldinga(qint64 ms);
     // Moves the wall clock alone (the machine's clock was changed); timers keep their schedule.

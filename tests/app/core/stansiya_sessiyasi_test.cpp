@@ -1,6 +1,8 @@
 // The station session on virtual time against a real auth server on 127.0.0.1.
 #include "app/core/stansiya_sessiyasi.h"
 
+#include "app/core/http_mijoz.h"
+
 #include "ortaq/kutib_ol.h"
 #include "ortaq/sinov_server.h"
 #include "ortaq/virtual_vaqt.h"
@@ -170,7 +172,7 @@ TEST_F(Sessiya, SignInSendsTheTrimmedPhoneAndSchedulesTheRefreshByLifetime) {
         EXPECT_FALSE(sinov::shartniKut([&] { return soni(refreshYoli) > oldingiRefresh; }, 50));
         v->oldinga(1);
         ASSERT_TRUE(sinov::shartniKut([&] { return soni(refreshYoli) == oldingiRefresh + 1; }));
-        const auto& r = server.sorovlar(refreshYoli).last();
+        const sinov::KelganSorov r = server.sorovlar(refreshYoli).last();
         EXPECT_EQ(r.tana, QByteArray(R"({"refreshToken":"R1","deviceLabel":"Windows exam stansiyasi"})"));
         EXPECT_EQ(r.sarlavhaSoni("authorization"), 0);
         ASSERT_TRUE(sinov::shartniKut([&] { return sessiya->navbatdaTaymerBor(); }));
@@ -356,7 +358,7 @@ TEST_F(Sessiya, AnotherRoleIsSignedOutOnTheServerAndNeverUsed) {
         EXPECT_FALSE(sessiya->refreshToken().has_value());
         EXPECT_FALSE(sessiya->navbatdaTaymerBor());
         ASSERT_TRUE(sinov::shartniKut([&] { return soni(logoutYoli) == oldin + 1; }));
-        const auto& chiqish = server.sorovlar(logoutYoli).last();
+        const sinov::KelganSorov chiqish = server.sorovlar(logoutYoli).last();
         EXPECT_EQ(chiqish.tana, QByteArray(R"({"refreshToken":"XR1"})"));
         EXPECT_EQ(chiqish.sarlavha("authorization"), "Bearer X1");
     }
@@ -504,6 +506,9 @@ TEST_F(Sessiya, StartupWaitIsBoundedAndTheSignInGoesOn) {
     };
     yolgaQoy(qobiq(sessiya, &kutildi));
     ASSERT_TRUE(sinov::shartniKut([&] { return server.ushlanganSoni() == 1; }));
+    // Hazard: moving virtual time before the client knows its request went out would run out
+    // its open time-out instead.
+    ASSERT_TRUE(sinov::shartniKut([] { return ochilayotganlar() == 0; }));
     v->oldinga(5'999);
     EXPECT_FALSE(kutildi);
     v->oldinga(1);

@@ -26,8 +26,9 @@ struct Egasi {
 
     QCoro::Task<> ishla() {
         Qorovul q = tirik.qorovul();
+        int* const sanoq = tashqi;  // read before the wait: after it the owner may be gone
         co_await kut(100);
-        ++*tashqi;  // the coroutine itself resumed
+        ++*sanoq;  // the coroutine itself resumed
         if (!q) co_return;
         qiymat = 42;  // would touch freed memory if the guard did not hold
     }

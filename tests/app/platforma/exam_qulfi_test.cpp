@@ -1,5 +1,7 @@
 #include "app/core/fayl.h"
 #include "app/platforma/exam_qulfi.h"
+#include "app/platforma/kanal_nutq.h"
+#include "app/platforma/kanal_ovoz.h"
 #include "app/platforma/platforma_qulf_kanali.h"
 #include "ortaq/virtual_vaqt.h"
 #include "sinov_host.h"
@@ -355,6 +357,35 @@ TEST(ExamQulfiProviderTest, XizmatsizStandartQulfYoqilmaydi) {
         }));
         v->oldinga(0);
         EXPECT_EQ(k->xatoMatni(), "QulfXato: Windows qulfi yoqilmadi");
+    }
+    VaqtManbai::ornat(nullptr);
+}
+
+// The registry's own lock, speech and voice clients talk to the host on the messenger the
+// registry is given, not on one the entry routine left somewhere.
+TEST(PlatformaMijozlari, StandartlarReyestrdagiMessengerdaGaplashadi) {
+    auto v = sinov::VirtualVaqt::ornat();
+    {
+        sinov::SinovHost qulfHost(PlatformaQulfKanali::kanalNomi);
+        kanal::UsulKanali nutqKanali(qulfHost.messenger->host(), KanalNutq::kanalNomi);
+        kanal::UsulKanali ovozKanali(qulfHost.messenger->host(), KanalOvoz::kanalNomi);
+        std::vector<std::string> kelgan;
+        for (kanal::UsulKanali* k : {&nutqKanali, &ovozKanali})
+            k->setMethodHandler([&kelgan, k](const kanal::UsulChaqiruvi& c, kanal::UsulJavobi j) {
+                kelgan.push_back(k->nom() + " " + c.usul);
+                j.natija();
+            });
+        Reyestr r;
+        r.almashtir(platformaMessengerProvider, qulfHost.messenger);
+        auto qulf = kuzat(r.oqi(examQulfiProvider)->boshla(
+            QStringLiteral("A"), [](QString, QString) -> QCoro::Task<> { co_return; }));
+        auto nutq = kuzat(r.oqi(nutqProvider)->tingla({QStringLiteral("yes")}, std::chrono::seconds(1)));
+        auto ovoz = kuzat(r.oqi(ovozProvider)->oqi(QStringLiteral("Hi"), QStringLiteral("en-US")));
+        v->oldinga(0);
+        EXPECT_EQ(qulfHost.usullar(), (std::vector<std::string>{"yoq", "yoq"}));
+        EXPECT_EQ(kelgan, (std::vector<std::string>{"uz.zumrak/exam/nutq tingla",
+                                                    "uz.zumrak/exam/ovoz oqi"}));
+        v->oldinga(10000);
     }
     VaqtManbai::ornat(nullptr);
 }

@@ -37,6 +37,11 @@ protected:
         };
     }
     void TearDown() override {
+        // A request a test leaves open ends here, so its waiting coroutine is not left behind
+        // (answered plainly: a test's own handler may refer to what its body has left).
+        host.javob = [](const kanal::UsulChaqiruvi&, kanal::UsulJavobi& j) { j.natija(); };
+        kuzat(nutq->bekor());
+        v->oldinga(0);
         nutq.reset();
         VaqtManbai::ornat(nullptr);
     }

@@ -28,6 +28,9 @@ protected:
         };
     }
     void TearDown() override {
+        // A request a test leaves open ends here, so its waiting coroutine is not left behind.
+        if (ovoz) kuzat(ovoz->toxtat());
+        v->oldinga(0);
         ovoz.reset();
         VaqtManbai::ornat(nullptr);
     }
