@@ -51,6 +51,7 @@ public:
     }
     void bekor(TaymerRaqami r) override { _t.erase(r); }
     bool faolmi(TaymerRaqami r) const override { return _t.count(r) > 0; }
+    void hammasiniBekor() override { _t.clear(); }
 
     void oldinga(qint64 ms) {
         const qint64 oxiri = _ms + ms;

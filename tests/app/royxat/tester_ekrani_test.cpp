@@ -367,7 +367,7 @@ TEST_F(TesterEkraniTest, BirinchiKorinishdaQoldiqYuboriladi) {
     qoshimcha = [jurnal](Reyestr& r) {
         r.almashtir(examQulfiProvider,
                     std::make_shared<ExamQulfi>(
-                        std::make_shared<PlatformaQulfKanali>(platformaMessengeri()), jurnal));
+                        std::make_shared<PlatformaQulfKanali>(r.oqi(platformaMessengerProvider)), jurnal));
     };
     qurish();
     EXPECT_EQ(exam->tugatilganlar, QStringList{QStringLiteral("urinish-7:oyna")});
