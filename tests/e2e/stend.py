@@ -158,16 +158,21 @@ class Markaz:
 class Stansiya:
     """One run of zumrak_exam."""
 
-    def __init__(self, stend, p, jurnal):
+    def __init__(self, stend, p, jurnal, pid=None):
+        """`p` is the process when we started it; a station started by another program (the
+        update's install step) is known by its `pid` alone."""
         self.stend, self.p, self.jurnal = stend, p, jurnal
+        self.pid = p.pid if p else pid
         self._ilova = None
 
-    @property
-    def pid(self):
-        return self.p.pid
-
     def ishlayaptimi(self):
-        return self.p.poll() is None
+        if self.p:
+            return self.p.poll() is None
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                return f.read().split(") ")[-1][:1] != "Z"
+        except OSError:
+            return False
 
     def ilova(self):
         """The station's application in the accessibility tree (by process id)."""
@@ -267,15 +272,6 @@ class Stansiya:
         os.kill(self.pid, signal.SIGKILL)
         self.p.wait(10)
 
-    def toxtat(self):
-        if self.ishlayaptimi():
-            self.p.terminate()
-            try:
-                self.p.wait(10)
-            except subprocess.TimeoutExpired:
-                self.p.kill()
-                self.p.wait(5)
-
 
 class Stend:
     def __init__(self, nom, exam, markaz, chiqish):
@@ -285,6 +281,7 @@ class Stend:
         os.makedirs(chiqish)
         self.papka = tempfile.mkdtemp(prefix=f"zumrak-e2e-{nom}-")
         self.jarayonlar = []
+        self.pidlar = []  # processes another program started for us (the updated station)
         self.displey = None
         self._rasm = 0
         self.markaz = Markaz(self, markaz)
@@ -309,6 +306,11 @@ class Stend:
             try:
                 self.rasm("xato")
             except Exception:  # noqa: BLE001
+                pass
+        for pid in self.pidlar:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except OSError:
                 pass
         for p in reversed(self.jarayonlar):
             if p.poll() is None:
