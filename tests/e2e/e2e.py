@@ -235,18 +235,20 @@ def uzilish(stend):
     tekshir(jonli_savol(stend, urinish)["questionId"] == j["questionId"],
             "qayta ulangandan keyin boshqa savol")
     stend.rasm("qayta-ulandi")
-    n = 1 + hammasiga_javob(stend, s, urinish)
-    natijani_kut(s, True, "Barakalla!")
+    # The re-delivered question takes its answer and the exam goes on to the third.
+    savolga_javob(stend, s, urinish)
     u = stend.markaz.urinish(urinish)
-    tekshir(u["status"] == "OTDI" and u["answeredCount"] == n, f"markazda: {u}")
+    tekshir(u["status"] == "JARAYONDA" and u["answeredCount"] == 2, f"markazda: {u}")
+    savolga_javob(stend, s, urinish, togri=False)
+    natijani_kut(s, False, "Xato javob")
 
 
 def begona_oyna(stend):
     """Another X client; taking the focus is what `oyna` is about."""
-    p = subprocess.Popen(["xlogo", "-geometry", "200x200+40+40"], env=stend.muhit(),
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    p = subprocess.Popen(["xlogo", "-geometry", "200x200+40+40", "-title", "e2e-begona"],
+                         env=stend.muhit(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     stend.jarayonlar.append(p)
-    oyna = kut(lambda: stend.xdotool("search", "--pid", str(p.pid), tekshir=False).split(), 10,
+    oyna = kut(lambda: stend.xdotool("search", "--name", "^e2e-begona$", tekshir=False).split(), 10,
                "xlogo oynasi")[-1]
     return p, oyna
 
@@ -318,15 +320,15 @@ def oyna_jurnal(stend):
 def qulf(stend):
     """While an exam runs the lock covers the screen and the switching keys reach no other window;
     once it ends, keys reach that window again."""
-    xev = subprocess.Popen(["xev", "-geometry", "300x200+60+60", "-event", "keyboard"], env=stend.muhit(),
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    xev = subprocess.Popen(["xev", "-geometry", "300x200+60+60", "-event", "keyboard", "-name", "e2e-xev"],
+                           env=stend.muhit(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     stend.jarayonlar.append(xev)
     os.set_blocking(xev.stdout.fileno(), False)
-    xev_oynasi = kut(lambda: stend.xdotool("search", "--pid", str(xev.pid), tekshir=False).split(), 10,
+    xev_oynasi = kut(lambda: stend.xdotool("search", "--name", "^e2e-xev$", tekshir=False).split(), 10,
                      "xev oynasi")[-1]
 
     def xev_tugmalari():
-        matn = xev.stdout.read() or ""
+        matn = (xev.stdout.read() or b"").decode(errors="replace")
         return re.findall(r"^Key(?:Press|Release) event", matn, re.M)
 
     o = oquvchi_tanla(stend, bosiladigan)
@@ -347,8 +349,9 @@ def qulf(stend):
     tekshir(not xev_tugmalari(), "tugmalar boshqa oynaga yetdi")
     tekshir(stend.markaz.urinish(urinish)["status"] == "JARAYONDA", "qulf exam'ni to'xtatdi")
     tekshir(s.ishlayaptimi(), "stansiya yopildi")
-    hammasiga_javob(stend, s, urinish)
-    natijani_kut(s, True, "Barakalla!")
+    # A wrong answer ends the exam and with it the lock.
+    savolga_javob(stend, s, urinish, togri=False)
+    natijani_kut(s, False, "Xato javob")
     s.bos(s.kut(10, "ro'yxatga tugmasi", rol="push button", nom="Ro'yxatga"))
     royxat_tayyor(s)
     # With the lock off the same keys reach the other window once it has the focus.
@@ -376,20 +379,27 @@ def yangilanish(stend):
     stend.markaz.yangilanishlar = yangilanishlar
     stend.markaz.boshla()
     royxat = [r for r in stend.markaz.tayyorlar() if r["canStart"] and bosiladigan(r)]
+    # The release is packed beforehand (slimmed, as for a download) and published in a moment.
+    reliz, nashr = os.path.join(stend.papka, "reliz"), os.path.join(stend.papka, "nashr")
+    os.makedirs(reliz)
+    dastur = os.path.join(reliz, "zumrak_exam")
+    if subprocess.run(["strip", "-o", dastur, stend.yangi]).returncode != 0:
+        shutil.copy2(stend.yangi, dastur)
+    subprocess.run(["bash", stend.chop_et, reliz, nashr], check=True, capture_output=True, timeout=300)
 
     # A check every 2 s instead of every 30 minutes (a switch only test builds have).
     s = stend.stansiya(dastur=exe, ZUMRAK_YANGILANISH_ORALIGI="2")
     urinish = examni_boshla(stend, s, royxat[0])
     javob_navbati(stend, s, urinish)
-    reliz = os.path.join(stend.papka, "reliz")
-    os.makedirs(reliz)
-    shutil.copy2(stend.yangi, os.path.join(reliz, "zumrak_exam"))
-    subprocess.run(["bash", stend.chop_et, reliz, yangilanishlar], check=True, capture_output=True,
-                   timeout=120)
+    # Published as the tool does it: the zip first, the manifest last.
+    for nom in sorted(os.listdir(nashr), key=lambda n: n == "latest.json"):
+        os.replace(os.path.join(nashr, nom), os.path.join(yangilanishlar, nom))
     with open(stend.markaz.jurnal, encoding="utf-8") as f:
         chop_etildi = len(f.readlines())
-    # The rest of the exam (tens of seconds, many check periods) runs with the update published.
-    hammasiga_javob(stend, s, urinish)
+    # Two questions (many check periods) run with the update published; a wrong answer ends it.
+    savolga_javob(stend, s, urinish)
+    savolga_javob(stend, s, urinish)
+    savolga_javob(stend, s, urinish, togri=False)
     tekshir(s.ishlayaptimi(), "stansiya exam paytida yopildi")
     with open(stend.markaz.jurnal, encoding="utf-8") as f:
         keyin = f.readlines()[chop_etildi:]

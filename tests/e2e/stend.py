@@ -137,22 +137,21 @@ class Markaz:
         return self.sorov("GET", "/exams/" + urinish)
 
     def oquvchi(self, studentId):
-        for filtr in ("", "&filter=blocked"):
-            for r in self.sorov("GET", f"/exams/waiting?v=2&limit=50&q={studentId}{filtr}")["items"]:
-                if r["studentId"] == studentId:
-                    return r
-        return None
+        return next((r for r in self.hammasi() if r["studentId"] == studentId), None)
 
-    def tayyorlar(self):
-        """The ready students, all pages."""
+    def hammasi(self, filtr=None):
+        """The waiting list, all pages."""
         qatorlar, kursor = [], None
         while True:
-            yol = "/exams/waiting?v=2&filter=ready&limit=50" + (f"&cursor={kursor}" if kursor else "")
-            s = self.sorov("GET", yol)
+            yol = "/exams/waiting?v=2&limit=50" + (f"&filter={filtr}" if filtr else "")
+            s = self.sorov("GET", yol + (f"&cursor={kursor}" if kursor else ""))
             qatorlar += s["items"]
             kursor = s.get("nextCursor")
             if not kursor:
                 return qatorlar
+
+    def tayyorlar(self):
+        return self.hammasi("ready")
 
 
 class Stansiya:
@@ -221,8 +220,10 @@ class Stansiya:
         return topildi
 
     def bormi(self, **shart):
+        """The topmost match: a dialog comes after the page it covers, whose own button may
+        carry the same name."""
         e = self.elementlar(**shart)
-        return e[0] if e else None
+        return e[-1] if e else None
 
     def nomlar(self):
         """Every showing name, for a failure's message."""
@@ -243,9 +244,22 @@ class Stansiya:
         return s.contains(Atspi.StateType.ENABLED) and s.contains(Atspi.StateType.SENSITIVE)
 
     def bos(self, e):
-        """A click at the element's centre, through the X server."""
-        r = e.get_extents(Atspi.CoordType.SCREEN)
-        x, y = r.x + r.width // 2, r.y + r.height // 2
+        """A click at the element's centre, through the X server, once the element stands still
+        (dialogs slide in, and a reloaded list may lay a dialog out again)."""
+        def joyi():
+            r = e.get_extents(Atspi.CoordType.SCREEN)
+            return (r.x, r.y, r.width, r.height)
+
+        oldingi = [None]
+
+        def turibdi():
+            j = joyi()
+            tinch = j == oldingi[0] and j[2] > 0
+            oldingi[0] = j
+            return tinch and j
+
+        x, y, w, h = kut(turibdi, 5, f"{e.get_name()!r} joyida turishi", qadam=0.15)
+        x, y = x + w // 2, y + h // 2
         self.stend.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
 
     def tugma(self, *tugmalar):
