@@ -68,6 +68,8 @@ public:
     bool tanilmadi() const;
     qint64 natijaQoldiMs() const;
     int davomiylikSoniya() const;
+    // When the result view began (the confetti's seed).
+    const QDateTime& natijaVaqti() const { return _natijaVaqti; }
 
     // Sends the lock's window-exit verdict; a server refusal counts as delivered.
     static HukmYuboruvchi qulfHukminiYubor(std::shared_ptr<ExamManba> manba);

@@ -13,8 +13,9 @@ qint64 hozirMs() { return VaqtManbai::joriy().monotonMs(); }
 
 }  // namespace
 
-Takrorlovchi::Takrorlovchi(QWidget* egasi, std::function<void(double)> harKadr)
-    : QObject(egasi), _egasi(egasi), _harKadr(std::move(harKadr)) {
+Takrorlovchi::Takrorlovchi(QWidget* egasi, std::function<void(double)> harKadr, int kadrMs)
+    : QObject(egasi), _egasi(egasi), _harKadr(std::move(harKadr)),
+      _kadrMs(std::max(1, kadrMs)) {
     egasi->installEventFilter(this);
     if (egasi->isVisible())
         yurgiz();
@@ -36,7 +37,7 @@ void Takrorlovchi::yurgiz() {
     if (!_boshi)
         _boshi = hozirMs();
     kadr();
-    _taymer = harSafar(olcham::kadrMs, [this] { kadr(); });
+    _taymer = harSafar(_kadrMs, [this] { kadr(); });
 }
 
 void Takrorlovchi::kadr() {

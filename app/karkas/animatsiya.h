@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/vaqt_manbai.h"
+#include "app/theme/olcham.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,13 +17,15 @@ namespace zumrak {
 // frame, and stops while the widget is hidden: an idle screen costs nothing.
 
 // A repeating animation: on every frame, the seconds since the widget was first shown (a real
-// number that grows without end; hidden time counts, frames do not).
+// number that grows without end; hidden time counts, frames do not). A slow, large animation
+// may ask for fewer frames than the default 60 a second to cost less.
 //
 //   _takror = new Takrorlovchi(this);   // paintEvent reads _takror->soniya()
 class Takrorlovchi : public QObject {
     Q_OBJECT
 public:
-    explicit Takrorlovchi(QWidget* egasi, std::function<void(double)> harKadr = {});
+    explicit Takrorlovchi(QWidget* egasi, std::function<void(double)> harKadr = {},
+                          int kadrMs = olcham::kadrMs);
 
     double soniya() const { return _soniya; }
     bool ishlayaptimi() const { return _taymer.faol(); }
@@ -38,6 +41,7 @@ private:
     std::function<void(double)> _harKadr;
     std::optional<qint64> _boshi;
     double _soniya = 0;
+    int _kadrMs;
     Taymer _taymer;
 };
 

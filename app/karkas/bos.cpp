@@ -3,6 +3,7 @@
 #include "app/karkas/erishuv.h"
 
 #include <QAccessible>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -100,6 +101,19 @@ void Bos::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QWidget::keyPressEvent(e);
+}
+
+void Bos::focusInEvent(QFocusEvent* e) {
+    _klaviaturaFokusi =
+        e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void Bos::focusOutEvent(QFocusEvent* e) {
+    _klaviaturaFokusi = false;
+    update();
+    QWidget::focusOutEvent(e);
 }
 
 }  // namespace zumrak

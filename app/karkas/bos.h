@@ -35,6 +35,10 @@ public:
     // Calls the action as a click would (accessibility's press, tests).
     void bos();
 
+    // Whether the focus came by the keyboard (Tab, Shift+Tab): controls draw their focus mark
+    // only then, not after a click or when a window hands its first widget the focus.
+    bool klaviaturaFokusida() const { return _klaviaturaFokusi; }
+
 signals:
     void bosildi();
 
@@ -42,6 +46,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void kursor();
@@ -50,6 +56,7 @@ private:
     Amal _amal;
     QString _yorliq;
     bool _bosilgan = false;
+    bool _klaviaturaFokusi = false;
 };
 
 }  // namespace zumrak

@@ -47,15 +47,20 @@ QPixmap rasmYukla(const QString& yol, qreal dpr) {
 void rasmChiz(QPainter& p, const QRectF& quti, const QString& yol, RasmSigishi sigish,
               Qt::Alignment tekislash) {
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QPixmap asl = rasmYukla(yol, dpr);
-    if (asl.isNull() || quti.isEmpty())
+    const QPixmap bir = rasmYukla(yol, 1);
+    if (bir.isNull() || quti.isEmpty())
         return;
-    const QSizeF aslOlcham = asl.deviceIndependentSize();
+    const QSizeF aslOlcham = bir.deviceIndependentSize();
     QSizeF olcham = quti.size();
     if (sigish != RasmSigishi::chozib)
         olcham = aslOlcham.scaled(quti.size(), sigish == RasmSigishi::ichida
                                                    ? Qt::KeepAspectRatio
                                                    : Qt::KeepAspectRatioByExpanding);
+    // The 2x file as soon as the 1x one would be enlarged: by the pixel ratio, or because the
+    // screen shows the picture larger than its logical size.
+    const qreal miqyos =
+        dpr * std::max(olcham.width() / aslOlcham.width(), olcham.height() / aslOlcham.height());
+    const QPixmap asl = miqyos > 1 ? rasmYukla(yol, 2) : bir;
     const QRectF joy = QStyle::alignedRect(Qt::LeftToRight, tekislash, olcham.toSize(),
                                            quti.toAlignedRect());
     // Scaled once per device size and kept; smooth scaling is the medium-quality filter.

@@ -33,6 +33,7 @@ inline const QColor binafshaRangpar = argb(0xFFD9C9F8); // unlit waveform bars
 
 inline const QColor kulrangIz = argb(0xFFE6E2EF);   // grey track, borders, future segments
 inline const QColor taymerOqish = argb(0xFFB9B3CC); // the timer while the prompt is being read
+inline const QColor kulrangLilak = argb(0xFFCFC8DF); // the microphone and the unread words while reading
 
 // Correct.
 inline const QColor yashil = argb(0xFF1FA463);     // fill
@@ -54,6 +55,9 @@ inline const QColor toqsariqMatn = argb(0xFFA04F00); // text
 // Search-match highlight.
 inline const QColor moslikFon = argb(0xFFFFE3C2);  // behind the matched part of a name
 inline const QColor moslikMatn = argb(0xFF8A4300); // the matched part itself
+
+// The confetti of a passed exam, besides purple, orange, green and the mid purple.
+inline const QColor konfettiOch = argb(0xFFFFD9AE); // light apricot pieces
 
 // The failure flash: the red inner glow over the exam screen.
 inline const QColor chaqnashFon = argb(0x29E5484D);   // over the whole area

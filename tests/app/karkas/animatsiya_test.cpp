@@ -44,6 +44,16 @@ TEST_F(AnimatsiyaTest, TakrorlovchiKoringanidanBeriSoniyaSanaydi_YashirinToxtayd
     EXPECT_NEAR(t.soniya(), 3.5, 0.017);
 }
 
+TEST_F(AnimatsiyaTest, TakrorlovchiKamroqKadrSorasaOlar) {
+    QWidget w;
+    int kadrlar = 0;
+    Takrorlovchi t(&w, [&](double) { ++kadrlar; }, 40);
+    w.show();
+    _vaqt->oldinga(1000);
+    EXPECT_EQ(kadrlar, 26);  // the first at once, then one every 40 ms
+    EXPECT_NEAR(t.soniya(), 1.0, 1e-9);
+}
+
 TEST_F(AnimatsiyaTest, BirMartalikNoldanBirgachaBirMarta) {
     QWidget w;
     double oxirgi = -1;

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include "app/theme/tashqi_soya.h"
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -42,6 +43,23 @@ TEST(Bos, ErishuvdaTugma_AmalBorligigaQarab) {
     amalsiz.setAmal([&] { ++bosildi; });
     EXPECT_FALSE(b->state().disabled);
     EXPECT_EQ(amalsiz.cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST(Bos, KlaviaturaFokusiFaqatTabBilan) {
+    QWidget oyna;
+    auto* birinchi = new Bos(nullptr, [] {}, QStringLiteral("A"), &oyna);
+    auto* ikkinchi = new Bos(nullptr, [] {}, QStringLiteral("B"), &oyna);
+    oyna.show();
+    QApplication::setActiveWindow(&oyna);
+    birinchi->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(birinchi->hasFocus());
+    EXPECT_FALSE(birinchi->klaviaturaFokusida());
+    QTest::keyClick(birinchi, Qt::Key_Tab);
+    ASSERT_TRUE(ikkinchi->hasFocus());
+    EXPECT_TRUE(ikkinchi->klaviaturaFokusida());
+    EXPECT_FALSE(birinchi->klaviaturaFokusida());
+    birinchi->setFocus(Qt::OtherFocusReason);
+    EXPECT_FALSE(ikkinchi->klaviaturaFokusida());
 }
 
 TEST(Bos, YorliqsizBolaOzSemantikasiniSaqlaydi) {

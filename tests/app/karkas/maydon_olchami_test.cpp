@@ -2,6 +2,7 @@
 #include "app/karkas/rasm.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -49,6 +50,21 @@ TEST(Rasm, FaylYoqBolsaHechNimaChizilmaydi) {
     }
     EXPECT_TRUE(rasmYukla(QStringLiteral("assets/dizayn/yoq-rasm.png"), 2).isNull());
     EXPECT_TRUE(rasmYukla(QString(), 1).isNull());
+}
+
+// A picture shown larger than its logical size at 1x must come from the 2x file, not be blown up.
+TEST(Rasm, KattalashtirilganRasm2xFayldanOlinadi) {
+    const QString yol = QStringLiteral("assets/dizayn/img/otdi.png");  // 64 × 64 logical
+    QImage rasm(128, 128, QImage::Format_ARGB32_Premultiplied);
+    rasm.fill(Qt::transparent);
+    {
+        QPainter p(&rasm);
+        rasmChiz(p, QRectF(0, 0, 128, 128), yol);
+    }
+    const QImage ikki = QImage(QStringLiteral(":/assets/dizayn/img/otdi@2x.png"))
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(ikki.size(), QSize(128, 128));
+    EXPECT_EQ(rasm, ikki);
 }
 
 }  // namespace

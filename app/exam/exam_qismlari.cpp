@@ -1,0 +1,450 @@
+#include "app/exam/exam_qismlari.h"
+
+#include "app/exam/speaking_qoidalari.h"
+#include "app/karkas/animatsiya.h"
+#include "app/karkas/belgi.h"
+#include "app/karkas/egrilar.h"
+#include "app/karkas/rasm.h"
+#include "app/karkas/yozuv.h"
+#include "app/theme/chizuvchilar.h"
+#include "app/theme/soya.h"
+#include "app/theme/tashqi_soya.h"
+
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+
+namespace zumrak {
+
+void sahifaFoni(QWidget* w) {
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, rang::sahifa);
+    w->setPalette(pal);
+}
+
+MatnUslubi zoomla(MatnUslubi u, qreal z) {
+    u.olcham *= z;
+    return u;
+}
+
+// --- Tenglik -------------------------------------------------------------------------------
+
+Tenglik::Tenglik(int bars, int eng, qreal en, qreal oraliq, QWidget* ota)
+    : QWidget(ota), _bars(bars), _eng(eng), _en(en), _oraliq(oraliq) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFixedSize(sizeHint());
+}
+
+void Tenglik::setZoom(qreal z) {
+    if (z == _z)
+        return;
+    _z = z;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void Tenglik::setRang(const QColor& rang) {
+    if (rang == _rang)
+        return;
+    _rang = rang;
+    update();
+}
+
+void Tenglik::setJonli(bool ha) {
+    if (ha == jonlimi())
+        return;
+    if (ha) {
+        _takror = new Takrorlovchi(this, {}, examKadrMs);
+    } else {
+        delete _takror;
+        _takror = nullptr;
+    }
+    update();
+}
+
+qreal Tenglik::omil(int i) const { return _takror ? tenglikOmili(_takror->soniya(), i) : 1; }
+
+QSize Tenglik::sizeHint() const {
+    return {int(std::ceil((_bars * _en + (_bars - 1) * _oraliq) * _z)),
+            int(std::ceil(_eng * _z))};
+}
+
+void Tenglik::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(_rang);
+    const qreal en = _en * _z, oraliq = _oraliq * _z;
+    const qreal x0 = (width() - (_bars * en + (_bars - 1) * oraliq)) / 2;
+    const qreal orta = height() / 2.0;
+    for (int i = 0; i < _bars; ++i) {
+        const qreal boy = std::max(en, tenglikBoyi(_eng, i) * _z * omil(i));
+        p.drawRoundedRect(QRectF(x0 + i * (en + oraliq), orta - boy / 2, en, boy), en / 2, en / 2);
+    }
+}
+
+// --- Halqalar ------------------------------------------------------------------------------
+
+namespace {
+constexpr qreal halqaOsishi = 1.9;            // the largest scale a ring reaches
+constexpr std::array<qreal, 3> halqaKechi{0, 0.55, 1.1};  // each ring's start, s
+}  // namespace
+
+Halqalar::Halqalar(QWidget* ota) : QWidget(ota) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QRect Halqalar::maydon(QPointF markaz, qreal d) {
+    const qreal r = d * halqaOsishi / 2 + 1;
+    return QRectF(markaz.x() - r, markaz.y() - r, 2 * r, 2 * r).toAlignedRect();
+}
+
+void Halqalar::setDoira(qreal d) {
+    if (d == _d)
+        return;
+    _d = d;
+    update();
+}
+
+void Halqalar::setJonli(bool ha) {
+    if (ha == jonlimi())
+        return;
+    if (ha) {
+        _takror = new Takrorlovchi(this, {}, examKadrMs);
+    } else {
+        delete _takror;
+        _takror = nullptr;
+    }
+    setVisible(ha);
+    update();
+}
+
+void Halqalar::paintEvent(QPaintEvent*) {
+    if (!_takror)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(rang::asosiy);
+    const QPointF markaz = QRectF(rect()).center();
+    for (qreal kech : halqaKechi) {
+        const std::optional<egri::Korinish> k = egri::pulsQiymati(_takror->soniya(), kech);
+        const qreal masshtab = k ? k->masshtab : 1;
+        p.setOpacity(k ? k->shaffoflik : 1);
+        const qreal r = _d * masshtab / 2;
+        p.drawEllipse(markaz, r, r);
+    }
+}
+
+// --- ExamPill ------------------------------------------------------------------------------
+
+ExamPill::ExamPill(QWidget* ota) : QWidget(ota) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    _u = {rang::binafshaOch, rang::asosiy, rang::oq, rang::asosiy};
+    _yozuv = new Yozuv({}, tokens::exMatn(700, 14, 1.2), this);
+    _yozuv->setMaxQator(1);
+    _yozuv->setTekislash(Qt::AlignLeft | Qt::AlignVCenter);
+    _nishon = new Yozuv({}, tokens::exMatn(800, 10, 1.2, {.em = 0.06}), this);
+    _nishon->setTekislash(Qt::AlignHCenter | Qt::AlignVCenter);
+    _nishon->hide();
+    setZoom(1);
+}
+
+void ExamPill::setMatn(const QString& matn) {
+    _yozuv->setMatn(matn);
+    setAccessibleName(matn);
+    joyla();
+}
+
+QString ExamPill::matn() const { return _yozuv->matn(); }
+
+void ExamPill::setUslub(const Uslub& u) {
+    if (u == _u)
+        return;
+    _u = u;
+    setZoom(_z, _boy, _olcham);
+    update();
+}
+
+void ExamPill::setOldingi(QWidget* w) {
+    if (w == _oldingi)
+        return;
+    delete _oldingi;
+    _oldingi = w;
+    if (_oldingi) {
+        _oldingi->setParent(this);
+        _oldingi->show();
+    }
+    joyla();
+}
+
+void ExamPill::setNishon(const QString& matn) {
+    _nishon->setMatn(matn);
+    _nishon->setVisible(!matn.isEmpty());
+    joyla();
+}
+
+QString ExamPill::nishon() const { return !_nishon->isHidden() ? _nishon->matn() : QString(); }
+
+void ExamPill::setZoom(qreal z, qreal boy, qreal olcham) {
+    _z = z;
+    _boy = boy;
+    _olcham = olcham;
+    _yozuv->setUslub(tokens::exMatn(700, std::round(olcham * z), 1.2, {.rang = _u.matn}));
+    _nishon->setUslub(
+        tokens::exMatn(800, std::round(olcham * 0.72 * z), 1.2, {.em = 0.06, .rang = _u.nishonMatn}));
+    joyla();
+}
+
+QSize ExamPill::sizeHint() const {
+    const qreal ich = 14 * _z, oraliq = 8 * _z;
+    qreal en = 2 * ich + _yozuv->sizeHint().width();
+    if (_oldingi)
+        en += _oldingi->width() + oraliq;
+    if (!_nishon->isHidden())
+        en += oraliq + _nishon->sizeHint().width() + 12 * _z - ich / 2;
+    return {int(std::ceil(en)), int(std::round(_boy * _z))};
+}
+
+void ExamPill::joyla() {
+    const QSize s = sizeHint();
+    if (size() != s)
+        resize(s);
+    const qreal ich = 14 * _z, oraliq = 8 * _z;
+    qreal x = ich;
+    if (_oldingi) {
+        _oldingi->move(int(std::round(x)), (height() - _oldingi->height()) / 2);
+        x += _oldingi->width() + oraliq;
+    }
+    const int matnEni = _yozuv->sizeHint().width();
+    _yozuv->setGeometry(int(std::round(x)), 0, matnEni + 1, height());
+    x += matnEni + oraliq;
+    if (!_nishon->isHidden()) {
+        const int nEn = _nishon->sizeHint().width() + int(std::round(12 * _z));
+        const int nBoy = int(std::round(height() - 10 * _z));
+        _nishon->setGeometry(width() - int(std::round(ich / 2)) - nEn, (height() - nBoy) / 2, nEn,
+                             nBoy);
+    }
+    updateGeometry();
+    update();
+}
+
+void ExamPill::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    joyla();
+}
+
+void ExamPill::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(_u.fon);
+    const qreal r = height() / 2.0;
+    p.drawRoundedRect(QRectF(rect()), r, r);
+    if (!_nishon->isHidden()) {
+        const QRectF n = QRectF(_nishon->geometry());
+        p.setBrush(_u.nishonFon);
+        p.drawRoundedRect(n, n.height() / 2, n.height() / 2);
+    }
+}
+
+// --- ChaqnashQatlami -----------------------------------------------------------------------
+
+ChaqnashQatlami::ChaqnashQatlami(QWidget* ota) : QWidget(ota) {
+    setObjectName(QStringLiteral("chaqnash"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    _bir = new BirMartalik(this, int(ExamVaqt::yiqilish));
+}
+
+qreal ChaqnashQatlami::shaffoflik() const { return egri::chaqnashQiymati(_bir->qiymat()); }
+
+void ChaqnashQatlami::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    ChaqnashChizuvchi{shaffoflik()}.chiz(p, QRectF(rect()));
+}
+
+// --- SavolKartasi --------------------------------------------------------------------------
+
+SavolKartasi::SavolKartasi(QWidget* ota) : QWidget(ota) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    _soya = new TashqiSoya(this, ExSoya::karta, _radius);
+}
+
+void SavolKartasi::setOlchamlar(qreal radius, qreal ramkaRadius, qreal qalinlik) {
+    _radius = radius;
+    _ramkaRadius = ramkaRadius;
+    _qalinlik = qalinlik;
+    soyaniYangila();
+    update();
+}
+
+void SavolKartasi::setRamka(bool bor, qreal ulush, const QColor& rang) {
+    if (bor == _ramka && ulush == _ulush && rang == _rang)
+        return;
+    const bool ozgardi = bor != _ramka;
+    _ramka = bor;
+    _ulush = ulush;
+    _rang = rang;
+    if (ozgardi)
+        soyaniYangila();
+    update();
+}
+
+void SavolKartasi::soyaniYangila() { _soya->setRadius(_ramka ? _ramkaRadius : _radius); }
+
+QRectF SavolKartasi::ichki() const {
+    const QRectF r(rect());
+    return _ramka ? r.adjusted(_qalinlik, _qalinlik, -_qalinlik, -_qalinlik) : r;
+}
+
+void SavolKartasi::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (_ramka)
+        KonusChizuvchi{_ulush, _rang, _ramkaRadius}.chiz(p, QRectF(rect()));
+    p.setPen(Qt::NoPen);
+    p.setBrush(rang::oq);
+    const qreal r = _ramka ? std::max<qreal>(0, _ramkaRadius - _qalinlik) : _radius;
+    p.drawRoundedRect(ichki(), r, r);
+}
+
+// --- RamkaYorligi --------------------------------------------------------------------------
+
+namespace {
+MatnUslubi ramkaMatni(qreal z) {
+    return tokens::exMatn(800, std::round(16 * z), 1.2, {.rang = rang::oq, .raqam = true});
+}
+}  // namespace
+
+RamkaYorligi::RamkaYorligi(QWidget* ota) : QWidget(ota) {
+    setObjectName(QStringLiteral("ramka-soniya"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RamkaYorligi::setQiymat(const QString& matn, const QColor& rang) {
+    if (matn == _matn && rang == _rang)
+        return;
+    const bool enOzgardi = matn.size() != _matn.size();
+    _matn = matn;
+    _rang = rang;
+    setAccessibleName(matn);
+    if (enOzgardi)
+        resize(sizeHint());
+    update();
+}
+
+void RamkaYorligi::setZoom(qreal z) {
+    _z = z;
+    resize(sizeHint());
+    update();
+}
+
+QSize RamkaYorligi::sizeHint() const {
+    const qreal belgi = 18 * _z, ich = 12 * _z, oraliq = 6 * _z;
+    return {int(std::ceil(2 * ich + belgi + oraliq + qatorEni(_matn, ramkaMatni(_z)))),
+            int(std::round(32 * _z))};
+}
+
+void RamkaYorligi::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(rang::oq, 3 * _z));
+    p.setBrush(_rang);
+    const qreal r = height() / 2.0;
+    p.drawRoundedRect(QRectF(rect()).adjusted(1.5 * _z, 1.5 * _z, -1.5 * _z, -1.5 * _z), r, r);
+    const qreal belgi = 18 * _z, ich = 12 * _z, oraliq = 6 * _z;
+    belgiChiz(p, QRectF(ich, (height() - belgi) / 2, belgi, belgi), belgi::taymer,
+              {belgi, rang::oq, true, 700});
+    const MatnUslubi u = ramkaMatni(_z);
+    qatorChiz(p, this, QPointF(ich + belgi + oraliq, (height() - u.qatorBalandligi()) / 2), _matn,
+              u, rang::oq);
+}
+
+// --- Chip ----------------------------------------------------------------------------------
+
+Chip::Chip(const QString& rasm, const QString& matn, QWidget* ota) : QWidget(ota), _rasm(rasm) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    _yozuv = new Yozuv(matn, {}, this);
+    _yozuv->setMaxQator(1);
+    _yozuv->setTekislash(Qt::AlignLeft | Qt::AlignVCenter);
+    _soya = new TashqiSoya(this, ExSoya::chip, 20);
+    setAccessibleName(matn);
+    setZoom(1);
+}
+
+Chip::Chip(char32_t belgi, const QColor& rang, const QString& matn, QWidget* ota)
+    : Chip(QString(), matn, ota) {
+    _belgi = belgi;
+    _matnRangi = _belgiRangi = rang;
+    setZoom(_z, _boy, _olcham, _vazn);
+}
+
+QString Chip::matn() const { return _yozuv->matn(); }
+
+void Chip::setMatn(const QString& matn) {
+    _yozuv->setMatn(matn);
+    setAccessibleName(matn);
+    joyla();
+}
+
+void Chip::setZoom(qreal z, qreal boy, qreal olcham, int vazn) {
+    _z = z;
+    _boy = boy;
+    _olcham = olcham;
+    _vazn = vazn;
+    _yozuv->setUslub(tokens::exMatn(vazn, std::round(olcham * z), 1.2, {.rang = _matnRangi}));
+    joyla();
+}
+
+void Chip::setRanglar(const QColor& fon, const QColor& matn, const QColor& belgi) {
+    _fon = fon;
+    _matnRangi = matn;
+    _belgiRangi = belgi;
+    setZoom(_z, _boy, _olcham, _vazn);
+    update();
+}
+
+void Chip::setSoyasiz() { _soya->setYoqilgan(false); }
+
+QSize Chip::sizeHint() const {
+    const qreal boy = std::round(_boy * _z);
+    const qreal ich = boy * 0.4, belgi = boy * 0.6, oraliq = boy * 0.22;
+    const qreal bosh = (_rasm.isEmpty() && !_belgi) ? 0 : belgi + oraliq;
+    return {int(std::ceil(2 * ich + bosh + _yozuv->sizeHint().width())), int(boy)};
+}
+
+void Chip::joyla() {
+    const QSize s = sizeHint();
+    if (size() != s)
+        resize(s);
+    const qreal boy = height(), ich = boy * 0.4, belgi = boy * 0.6, oraliq = boy * 0.22;
+    const qreal bosh = (_rasm.isEmpty() && !_belgi) ? 0 : belgi + oraliq;
+    _yozuv->setGeometry(int(std::round(ich + bosh)), 0, _yozuv->sizeHint().width() + 1, height());
+    _soya->setRadius(boy / 2);
+    updateGeometry();
+    update();
+}
+
+void Chip::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    joyla();
+}
+
+void Chip::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(_fon);
+    const qreal boy = height(), r = boy / 2;
+    p.drawRoundedRect(QRectF(rect()), r, r);
+    const qreal ich = boy * 0.4, belgi = boy * 0.6;
+    const QRectF quti(ich - boy * 0.08, (boy - belgi) / 2, belgi, belgi);
+    if (!_rasm.isEmpty())
+        rasmChiz(p, quti, _rasm);
+    else if (_belgi)
+        belgiChiz(p, quti, _belgi, {belgi * 0.85, _belgiRangi, true, 400});
+}
+
+}  // namespace zumrak

@@ -1,0 +1,160 @@
+#include "app/exam/sanoq_korinishi.h"
+
+#include "app/exam/exam_qismlari.h"
+#include "app/exam/savol_qoidalari.h"
+#include "app/karkas/animatsiya.h"
+#include "app/karkas/egrilar.h"
+#include "app/karkas/rasm.h"
+#include "app/karkas/yozuv.h"
+#include "app/theme/belgi_kodlari.h"
+#include "app/theme/rang.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zumrak {
+
+namespace {
+//  | chet | picture | oraliq | column (≤ ustunEni) | chet |
+constexpr int chet = 40;
+constexpr int oraliq = 48;
+constexpr int ustunEni = 480;
+constexpr int diskOlchami = 128;
+constexpr int popMs = 500;
+}  // namespace
+
+// The purple disc with the digit, popping in (scale and opacity) whenever the digit changes.
+class SanoqKorinishi::Disk : public QWidget {
+public:
+    explicit Disk(QWidget* ota) : QWidget(ota) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Room for the pop's overshoot past full size.
+        setFixedSize(diskOlchami + 24, diskOlchami + 24);
+        _pop = new BirMartalik(this, popMs);
+    }
+    void setRaqam(int r) {
+        if (r == _raqam)
+            return;
+        _raqam = r;
+        setObjectName(QStringLiteral("sanoq-%1").arg(r));
+        setAccessibleName(QString::number(r));
+        _pop->qaytaBoshla();
+    }
+    egri::Korinish korinish() const { return egri::popQiymati(_pop->qiymat()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const egri::Korinish k = korinish();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(k.shaffoflik);
+        p.translate(QRectF(rect()).center());
+        p.scale(k.masshtab, k.masshtab);
+        p.setPen(Qt::NoPen);
+        p.setBrush(rang::asosiy);
+        const qreal r = diskOlchami / 2.0;
+        p.drawEllipse(QPointF(0, 0), r, r);
+        const MatnUslubi u = tokens::exMatn(800, 64, 1, {.rang = rang::oq, .raqam = true});
+        const QString m = QString::number(_raqam);
+        const qreal en = qatorEni(m, u);
+        p.setFont(u.shrift());
+        p.setPen(rang::oq);
+        // Centred by the digits' own height so the number sits in the disc's middle.
+        const QFontMetricsF o(u.shrift());
+        const QRectF siyoh = o.tightBoundingRect(m);
+        p.drawText(QPointF(-en / 2, -siyoh.center().y()), m);
+    }
+
+private:
+    int _raqam = 0;
+    BirMartalik* _pop;
+};
+
+SanoqKorinishi::SanoqKorinishi(const Oquvchi& oquvchi, const Qoidalar& qoidalar, QWidget* ota)
+    : QWidget(ota), _ism(oquvchi.fullName) {
+    setObjectName(QStringLiteral("sanoq"));
+    sahifaFoni(this);
+    _rasm = new Rasm(sanoqRasmi(oquvchi.fullName), 0, 0, RasmSigishi::ichida, Qt::AlignCenter,
+                     this);
+    const std::optional<QadamTuri> tur =
+        oquvchi.step ? std::optional<QadamTuri>(oquvchi.step->type) : std::nullopt;
+    auto* qadam = new Chip(rasm(tur), qadamMatni(oquvchi.step), this);
+    qadam->setObjectName(QStringLiteral("sanoq-qadam"));
+    qadam->setZoom(1, 40, 15, 700);
+    _qadam = qadam;
+    _salom = new Yozuv(salomMatni(oquvchi.fullName), {}, this);
+    _salom->setObjectName(QStringLiteral("sanoq-salom"));
+
+    auto* xato = new Chip(belgi::yurak, rang::qizil, xatoQoidasi(qoidalar), this);
+    xato->setRanglar(rang::oq, rang::qizilMatn, rang::qizil);
+    auto* vaqt = new Chip(belgi::taymer, rang::asosiy, vaqtQoidasi(qoidalar), this);
+    vaqt->setRanglar(rang::oq, rang::matnPill, rang::asosiy);
+    auto* ayt = new Chip(belgi::mikrofon, rang::asosiy, QStringLiteral("Ayting yoki bosing"), this);
+    ayt->setRanglar(rang::oq, rang::matnPill, rang::asosiy);
+    _qoidalar = {xato, vaqt, ayt};
+
+    _disk = new Disk(this);
+    setRaqam(3);
+}
+
+void SanoqKorinishi::setRaqam(int raqam) {
+    if (raqam == _raqam)
+        return;
+    _raqam = raqam;
+    _disk->setRaqam(raqam);
+}
+
+void SanoqKorinishi::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    joyla();
+}
+
+void SanoqKorinishi::joyla() {
+    const QSize rasmOlcham = sanoqRasmOlchami(QSizeF(size()));
+    const int salomOlcham = salomOlchami(width());
+    _salom->setUslub(tokens::exMatn(800, salomOlcham, 1.08, {.em = -0.03, .rang = rang::matn}));
+
+    const int ustun = std::min(ustunEni, std::max(260, width() - 2 * chet - oraliq -
+                                                           rasmOlcham.width()));
+    // The column's rows: chip, greeting, the rule chips flowing in rows, the disc.
+    const int salomBoy = _salom->heightForWidth(ustun);
+    QList<QRect> qoidaJoyi;
+    int x = 0, y = 0, qatorBoy = 0;
+    for (QWidget* q : _qoidalar) {
+        const QSize s = q->sizeHint();
+        if (x > 0 && x + s.width() > ustun) {
+            x = 0;
+            y += qatorBoy + 10;
+            qatorBoy = 0;
+        }
+        qoidaJoyi.append(QRect(QPoint(x, y), s));
+        x += s.width() + 10;
+        qatorBoy = std::max(qatorBoy, s.height());
+    }
+    const int qoidaBoy = y + qatorBoy;
+    const int diskYoyilishi = (_disk->height() - diskOlchami) / 2;
+    const int ustunBoy = _qadam->height() + 22 + salomBoy + 26 + qoidaBoy + 34 + diskOlchami;
+
+    const int jamiEn = rasmOlcham.width() + oraliq + ustun;
+    const int x0 = std::max(chet, (width() - jamiEn) / 2);
+    const int jamiBoy = std::max(rasmOlcham.height(), ustunBoy);
+    const int y0 = std::max(24, (height() - jamiBoy) / 2);
+
+    _rasm->setGeometry(x0, y0 + (jamiBoy - rasmOlcham.height()) / 2, rasmOlcham.width(),
+                       rasmOlcham.height());
+    const int ux = x0 + rasmOlcham.width() + oraliq;
+    int uy = y0 + (jamiBoy - ustunBoy) / 2;
+    _qadam->move(ux, uy);
+    _qadam->setVisible(!static_cast<Chip*>(_qadam)->matn().isEmpty());
+    uy += _qadam->height() + 22;
+    _salom->setGeometry(ux, uy, ustun, salomBoy);
+    uy += salomBoy + 26;
+    for (int i = 0; i < _qoidalar.size(); ++i)
+        _qoidalar[i]->setGeometry(qoidaJoyi[i].translated(ux, uy));
+    uy += qoidaBoy + 34;
+    _disk->move(ux - diskYoyilishi, uy - diskYoyilishi);
+}
+
+}  // namespace zumrak
