@@ -58,9 +58,7 @@ def tasdiqni_och(stend, s, oquvchi, rasm=None):
     # The search answers after its pause; Enter opens the first (here the only) row.
     kut(lambda: [e.get_name() for e in s.elementlar(nom=oquvchi["fullName"])], 20,
         f"qidiruvda {oquvchi['fullName']}")
-    kut(lambda: len(s.elementlar(nom=oquvchi["fullName"])) and s.bormi(ichida="ta topildi"), 20,
-        "qidiruv natijasi")
-    time.sleep(0.3)  # the row list is rebuilt once more when the reply lands
+    kut(lambda: s.bormi(nom="1 ta topildi"), 20, "qidiruv natijasi")
     s.tugma("Return")
     tugma = s.kut(20, "tasdiq oynasi", rol="push button", nom="Boshlash")
     if rasm:
@@ -333,15 +331,21 @@ def qulf(stend):
 
     o = oquvchi_tanla(stend, bosiladigan)
     s = stend.stansiya()
+    # A window smaller than the screen and off its corner, so that covering it means something.
+    oyna = s.oynasi()
+    stend.xdotool("windowsize", "--sync", oyna, "900", "600")
+    stend.xdotool("windowmove", "--sync", oyna, "120", "60")
+    kut(lambda: "Position: 120,60 (screen: 0)\n  Geometry: 900x600" in stend.xdotool("getwindowgeometry", oyna),
+        10, "kichik oyna")
     urinish = examni_boshla(stend, s, o)
     javob_navbati(stend, s, urinish)
-    geo = stend.xdotool("getwindowgeometry", s.oynasi())
-    tekshir("Position: 0,0" in geo and f"Geometry: {EKRAN_MATNI}" in geo, f"qulf oynasi: {geo}")
+    kut(lambda: "Position: 0,0 (screen: 0)\n  Geometry: 1280x720" in stend.xdotool("getwindowgeometry", oyna),
+        10, "qulf oynasi butun ekranda")
     stend.rasm("qulf")
     xev_tugmalari()
     # The pointer over the other window: with focus following it, keys would go there.
     stend.xdotool("mousemove", "--sync", "150", "150")
-    for t in ("alt+Tab", "super", "Super_L", "ctrl+Escape", "alt+F4", "Menu", "Escape"):
+    for t in ("alt+Tab", "Super_L", "ctrl+Escape", "alt+F4", "Menu", "Escape"):
         s.tugma(t)
     s.kut(10, "Escape tosti", nom="Exam paytida chiqib bo'lmaydi")
     stend.rasm("qulf-tost")
@@ -354,6 +358,10 @@ def qulf(stend):
     natijani_kut(s, False, "Xato javob")
     s.bos(s.kut(10, "ro'yxatga tugmasi", rol="push button", nom="Ro'yxatga"))
     royxat_tayyor(s)
+    # Off again: back to its own size (where it goes is the window manager's business; there is
+    # none here).
+    kut(lambda: "Geometry: 900x600" in stend.xdotool("getwindowgeometry", oyna), 10,
+        "oyna o'z o'lchamiga qaytishi")
     # With the lock off the same keys reach the other window once it has the focus.
     stend.xdotool("windowfocus", "--sync", xev_oynasi)
     stend.xdotool("key", "--delay", "40", "a", "b")
@@ -424,8 +432,6 @@ def yangilanish(stend):
     stend.rasm("yangi-versiyada-exam")
     tekshir(urinish2 != urinish, "yangi urinish yo'q")
 
-
-EKRAN_MATNI = "1280x720"
 
 SSENARIYLAR = {
     "ikkinchi-nusxa": ikkinchi_nusxa,
