@@ -1,5 +1,6 @@
 #include "app/ilova.h"
 
+#include "app/core/reyestr.h"
 #include "app/royxat/tester_ekrani.h"
 #include "app/theme/shriftlar.h"
 
@@ -10,7 +11,7 @@
 
 namespace zumrak {
 
-ExamIlova::ExamIlova(QWidget* ota) : QWidget(ota) {
+ExamIlova::ExamIlova(std::shared_ptr<Reyestr> reyestr, QWidget* ota) : QWidget(ota) {
     setObjectName(QStringLiteral("exam-ilova"));
     setWindowTitle(QStringLiteral("Zumrak Exam"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -33,7 +34,7 @@ ExamIlova::ExamIlova(QWidget* ota) : QWidget(ota) {
 
     auto* sahifalar = new QStackedLayout(this);
     sahifalar->setContentsMargins(0, 0, 0, 0);
-    sahifalar->addWidget(new TesterEkrani(this));
+    sahifalar->addWidget(new TesterEkrani(std::move(reyestr), this));
 }
 
 }  // namespace zumrak

@@ -20,11 +20,12 @@ namespace zumrak {
 class Reyestr;
 class YangilanishTizimi;
 
-// The root view: the application shell with the tester screen as its only page.
+// The root view: the application shell with the tester screen as its only page, which takes
+// everything it shows from the registry.
 class ExamIlova : public QWidget {
     Q_OBJECT
 public:
-    explicit ExamIlova(QWidget* ota = nullptr);
+    explicit ExamIlova(std::shared_ptr<Reyestr> reyestr, QWidget* ota = nullptr);
 
     static constexpr QRgb sahifaRangi = 0xFFF5F3FB;
     static constexpr QRgb matnRangi = 0xFF1B1530;

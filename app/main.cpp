@@ -143,7 +143,7 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
 
     // 17. The UI.
     qadam("ilova");
-    auto* ilova = new ExamIlova;
+    auto* ilova = new ExamIlova(reyestr);
     if (sharoit.korsat) sharoit.korsat(ilova);
 }
 

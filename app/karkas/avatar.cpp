@@ -44,10 +44,18 @@ void Avatar::setSoyalar(const Soyalar& soyalar) {
     _soya->setYoqilgan(!soyalar.isEmpty());
 }
 
+void Avatar::setShaffoflik(qreal s) {
+    if (s == _shaffoflik)
+        return;
+    _shaffoflik = s;
+    update();
+}
+
 QString Avatar::rasmYoli() const { return yuzRasmi(_ism); }
 
 void Avatar::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setOpacity(_shaffoflik);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF doira(rect());

@@ -22,6 +22,9 @@ public:
     void setIsm(const QString& ism);
     void setOlcham(int olcham);
     void setSoyalar(const Soyalar& soyalar);
+    // Draws the face (not its shadow) at this opacity.
+    void setShaffoflik(qreal s);
+    qreal shaffoflik() const { return _shaffoflik; }
     QString rasmYoli() const;
 
     QSize sizeHint() const override { return {_olcham, _olcham}; }
@@ -32,6 +35,7 @@ protected:
 private:
     QString _ism;
     int _olcham;
+    qreal _shaffoflik = 1;
     TashqiSoya* _soya = nullptr;
 };
 

@@ -92,6 +92,13 @@ void Yozuv::setAjratma(std::optional<Ajratma> a) {
     update();
 }
 
+void Yozuv::setShaffoflik(qreal s) {
+    if (s == _shaffoflik)
+        return;
+    _shaffoflik = s;
+    update();
+}
+
 void Yozuv::joyla(qreal en) const {
     if (en == _joylashuvEni)
         return;
@@ -227,6 +234,7 @@ void Yozuv::changeEvent(QEvent* e) {
 
 void Yozuv::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.setOpacity(_shaffoflik);
     const qreal r = p.device()->devicePixelRatioF();
     const qreal oynadaY = mapTo(window(), QPointF(0, 0)).y();
     joyla(width());

@@ -52,6 +52,9 @@ public:
     // Qt::AlignVCenter or Qt::AlignBottom is given.
     void setTekislash(Qt::Alignment a);
     void setAjratma(std::optional<Ajratma> a);
+    // Draws the whole text, highlight included, at this opacity (a row that cannot be used).
+    void setShaffoflik(qreal s);
+    qreal shaffoflik() const { return _shaffoflik; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -84,6 +87,7 @@ private:
     bool _yumshoq = true;
     Qt::Alignment _tekislash = Qt::AlignLeft | Qt::AlignTop;
     std::optional<Ajratma> _ajratma;
+    qreal _shaffoflik = 1;
 
     mutable QTextLayout _joylashuv;
     mutable qreal _joylashuvEni = -1;  // the width `_joylashuv` was laid out for

@@ -1,20 +1,526 @@
 #include "app/royxat/tester_ekrani.h"
 
-#include <QLabel>
+#include "app/core/korinish.h"
+#include "app/core/reyestr.h"
+#include "app/core/stansiya.h"
+#include "app/core/vazifa.h"
+#include "app/exam/exam_boshqaruvi.h"
+#include "app/exam/exam_ekrani.h"
+#include "app/exam/exam_manba.h"
+#include "app/karkas/asosiy_tugma.h"
+#include "app/karkas/aylanuvchi.h"
+#include "app/karkas/belgi.h"
+#include "app/karkas/brauzer_tayanch.h"
+#include "app/karkas/maydon_olchami.h"
+#include "app/karkas/rasm.h"
+#include "app/karkas/toast_korinishi.h"
+#include "app/karkas/yozuv.h"
+#include "app/karkas/yupqa_aylantirgich.h"
+#include "app/platforma/exam_qulfi.h"
+#include "app/royxat/jadval_korinishi.h"
+#include "app/royxat/kartalar_korinishi.h"
+#include "app/royxat/korinish_qoidalari.h"
+#include "app/royxat/qidiruv_korinishi.h"
+#include "app/royxat/qidiruv_maydoni.h"
+#include "app/royxat/royxat_boshqaruv.h"
+#include "app/royxat/sarlavha.h"
+#include "app/royxat/sozlama_oynasi.h"
+#include "app/royxat/tasdiq_oynasi.h"
+#include "app/theme/rang.h"
+#include "app/theme/tashqi_soya.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace zumrak {
 
-TesterEkrani::TesterEkrani(QWidget* ota) : QWidget(ota) {
+using tokens::exMatn;
+
+namespace {
+
+// Fewer pixels than this below the visible part of the list, and the next page is asked for.
+constexpr int pagingChegarasi = 600;
+constexpr int toastPastdan = 48;
+constexpr int serverKartaEni = 520;
+
+// The scrolling list area: | 32 | content | 32 |, 4 above, 32 below.
+constexpr int maydonChap = 32;
+constexpr int maydonTepa = 4;
+constexpr int maydonPast = 32;
+
+QCoro::Task<> qoldiqniYubor(std::shared_ptr<Reyestr> r) {
+    try {
+        auto qulf = r->oqi(examQulfiProvider);
+        auto manba = r->oqi(examManbaProvider);
+        co_await qulf->qoldiqniYubor(ExamBoshqaruvi::qulfHukminiYubor(manba));
+    } catch (const std::exception& e) {
+        // What is not delivered now stays in the journal; the next exam start tries again.
+        qWarning().noquote() << "tester ekrani: qoldiq yuborilmadi:" << e.what();
+    }
+}
+
+}  // namespace
+
+OflaynBanner::OflaynBanner(QWidget* ota) : QWidget(ota) {
+    setObjectName(QStringLiteral("oflayn-banner"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(QStringLiteral("Internet yo'q"));
+    setAccessibleDescription(QStringLiteral("Ro'yxat yangilanmaydi · exam boshlanmaydi"));
+    auto* q = new QHBoxLayout(this);
+    q->setContentsMargins(18, 14, 18, 14);
+    q->setSpacing(14);
+    // Room for the icon's disc, which the banner paints itself.
+    q->addSpacing(44 + 14);
+    auto* ustun = new QVBoxLayout;
+    ustun->setSpacing(1);
+    auto* sarlavha = new Yozuv(QStringLiteral("Internet yo'q"),
+                               exMatn(800, 16, 1.3, {.rang = rang::toqsariqMatn}), this);
+    auto* matn = new Yozuv(QStringLiteral("Ro'yxat yangilanmaydi · exam boshlanmaydi"),
+                           exMatn(600, 13.5, 1.35, {.rang = rang::toqsariqMatn}), this);
+    matn->setMaxQator(2);
+    ustun->addWidget(sarlavha);
+    ustun->addWidget(matn);
+    q->addLayout(ustun, 1);
+}
+
+void OflaynBanner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(rang::toqsariqOch);
+    p.drawRoundedRect(QRectF(rect()), 22, 22);
+    // The crossed cloud on a white disc, centred on the left.
+    const QRectF disk(18, (height() - 44) / 2.0, 44, 44);
+    p.setBrush(rang::oq);
+    p.drawEllipse(disk);
+    belgiChiz(p, disk.adjusted(10, 10, -10, -10), belgi::oflayn,
+              {24, rang::toqsariqMatn, false, 700});
+}
+
+ServerXatosi::ServerXatosi(RoyxatBoshqaruv& b, QWidget* ota) : QWidget(ota) {
+    setObjectName(QStringLiteral("server-xato"));
+    soyaniOtkaz(this);
+    auto* tashqi = new QVBoxLayout(this);
+    tashqi->setContentsMargins(0, 0, 0, 0);
+    tashqi->addStretch();
+    struct Karta : QWidget {
+        explicit Karta(QWidget* ota) : QWidget(ota) {
+            setAttribute(Qt::WA_TranslucentBackground);
+            new TashqiSoya(this, ExSoya::karta, 30);
+        }
+        void paintEvent(QPaintEvent*) override {
+            QPainter p(this);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(rang::oq);
+            p.drawRoundedRect(QRectF(rect()), 30, 30);
+        }
+    };
+    _karta = new Karta(this);
+    _karta->setMaximumWidth(serverKartaEni);
+    _karta->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* ustun = new QVBoxLayout(_karta);
+    ustun->setContentsMargins(36, 32, 36, 36);
+    ustun->setSpacing(0);
+    ustun->addWidget(new Rasm(QStringLiteral("assets/dizayn/exam/server-xato.png"), 128, 128),
+                     0, Qt::AlignHCenter);
+    ustun->addSpacing(14);
+    auto* sarlavha = new Yozuv(QStringLiteral("Server javob bermadi"),
+                               exMatn(800, 24, 1.2, {.em = -0.01, .rang = rang::matn}), _karta);
+    sarlavha->setTekislash(Qt::AlignHCenter);
+    ustun->addWidget(sarlavha);
+    ustun->addSpacing(6);
+    auto* matn = new Yozuv(QStringLiteral("Ro'yxat yuklanmadi"),
+                           exMatn(600, 15, 1.35, {.rang = rang::matnIkkinchi}), _karta);
+    matn->setTekislash(Qt::AlignHCenter);
+    ustun->addWidget(matn);
+    ustun->addSpacing(24);
+    auto* tugma = new AsosiyTugma(QStringLiteral("Qayta urinish"), belgi::qayta,
+                                  [&b] { yolgaQoy(b.qaytaUrin(), "royxat: qayta urinish"); }, true,
+                                  nullptr, uslub::asosiyTugma, _karta);
+    tugma->setObjectName(QStringLiteral("qayta-urinish"));
+    _tugma = tugma;
+    ustun->addWidget(tugma);
+    auto* qator = new QHBoxLayout;
+    qator->addStretch(1);
+    qator->addWidget(_karta, 100);
+    qator->addStretch(1);
+    tashqi->addLayout(qator);
+    tashqi->addStretch();
+}
+
+QWidget* ServerXatosi::tugma() const { return _tugma; }
+
+void ServerXatosi::ornat(bool urinmoqda, int maydonBoyi) {
+    setMinimumHeight(std::max(0, maydonBoyi));
+    if (urinmoqda == _urinmoqda) return;
+    _urinmoqda = urinmoqda;
+    // The spinner stands in for the icon; the button stays pressable (a second press does
+    // nothing in the controller).
+    static_cast<AsosiyTugma*>(_tugma)->setOldingi(
+        urinmoqda ? new Aylanuvchi(22, rang::oq, QColor(255, 255, 255, 70)) : nullptr);
+}
+
+TesterEkrani::TesterEkrani(std::shared_ptr<Reyestr> reyestr, QWidget* ota)
+    : QWidget(ota), _reyestr(std::move(reyestr)) {
     setObjectName(QStringLiteral("tester-ekrani"));
-    auto* joy = new QVBoxLayout(this);
-    auto* sarlavha = new QLabel(QStringLiteral("Kim examga kiradi?"), this);
-    QFont f = sarlavha->font();
-    f.setPixelSize(32);
-    f.setWeight(QFont::DemiBold);
-    sarlavha->setFont(f);
-    sarlavha->setAlignment(Qt::AlignCenter);
-    joy->addWidget(sarlavha);
+    // The page itself holds the focus at first, so the search field shows no caret and no
+    // border until the operator types or clicks into it.
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, rang::sahifa);
+    setPalette(pal);
+
+    _b = _reyestr->oqi(royxatProvider);
+    _tanlov = _reyestr->oqi(korinishProvider);
+
+    _qidiruv = new QidiruvMaydoni(
+        [this](const QString& m) { _b->sorovYoz(m); },
+        QidiruvAmallari{[this] { _b->hlSur(+1); }, [this] { _b->hlSur(-1); },
+                        [this] { _b->hlOch(); }, [this] { _b->tozala(); }},
+        this);
+    _qidiruv->hide();
+
+    // The frame: the header over the scrolling list area.
+    _karkas = new QWidget(this);
+    _karkas->setObjectName(QStringLiteral("royxat-karkasi"));
+    auto* karkas = new QVBoxLayout(_karkas);
+    karkas->setContentsMargins(0, 0, 0, 0);
+    karkas->setSpacing(0);
+    _sarlavha = new Sarlavha([this] { _b->sozlamaOch(); }, _karkas);
+    if (auto nom = _reyestr->oqi(stansiyaProvider)) _sarlavha->setStansiya(*nom);
+    karkas->addWidget(_sarlavha);
+
+    _maydon = new QScrollArea(_karkas);
+    _maydon->setObjectName(QStringLiteral("royxat-maydoni"));
+    _maydon->setFrameShape(QFrame::NoFrame);
+    _maydon->setWidgetResizable(true);
+    _maydon->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar stands in the right padding, so the content keeps its width whether or not the
+    // list scrolls.
+    _maydon->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _maydon->setFocusPolicy(Qt::NoFocus);
+    _maydon->viewport()->setAutoFillBackground(false);
+    karkas->addWidget(_maydon, 1);
+    new MaydonOlchamiManbai(_maydon);
+
+    _ichi = new QWidget;
+    _ichi->setObjectName(QStringLiteral("royxat-ichi"));
+    auto* ichi = new QVBoxLayout(_ichi);
+    ichi->setContentsMargins(maydonChap, maydonTepa, maydonChap, maydonPast);
+    ichi->setSpacing(0);
+    auto* joy = new QWidget(_ichi);
+    joy->setObjectName(QStringLiteral("filtrlar-joyi"));
+    joy->setFixedHeight(0);
+    ichi->addWidget(joy);
+    _bannerJoyi = new QWidget(_ichi);
+    auto* banner = new QVBoxLayout(_bannerJoyi);
+    banner->setContentsMargins(0, 0, 0, 20);
+    banner->addWidget(new OflaynBanner(_bannerJoyi));
+    _bannerJoyi->hide();
+    ichi->addWidget(_bannerJoyi);
+    _maydon->setWidget(_ichi);
+    // The page's colour shows through; the scroll area would fill its content otherwise.
+    _ichi->setAutoFillBackground(false);
+
+    _aylantirgich = new YupqaAylantirgich(_karkas);
+    _aylantirgich->ergash(_maydon->verticalScrollBar());
+    _maydon->installEventFilter(this);
+
+    QScrollBar* sb = _maydon->verticalScrollBar();
+    connect(sb, &QScrollBar::valueChanged, this, &TesterEkrani::_oxirgami);
+    connect(sb, &QScrollBar::rangeChanged, this, &TesterEkrani::_qisqaRoyxatniTekshir);
+
+    connect(_b.get(), &RoyxatBoshqaruv::ozgardi, this, &TesterEkrani::_qur);
+    connect(_tanlov.get(), &Korinish::ozgardi, this, &TesterEkrani::_qur);
+    qApp->installEventFilter(this);
+    _qur();
+}
+
+TesterEkrani::~TesterEkrani() {
+    qApp->removeEventFilter(this);
+    // The controller outlives the page; nothing of it may call back into a page that is gone.
+    disconnect(_b.get(), nullptr, this, nullptr);
+    disconnect(_tanlov.get(), nullptr, this, nullptr);
+}
+
+ExamEkrani* TesterEkrani::examEkrani() const { return static_cast<ExamEkrani*>(_exam.data()); }
+
+RoyxatQismi TesterEkrani::_qism() {
+    RoyxatQismi q;
+    q.holat = &_b->holat();
+    q.boshqaruv = _b.get();
+    q.qidiruv = [this](MaydonTuri t) {
+        _qidiruv->setTuri(t);
+        return _qidiruv;
+    };
+    q.oynaEni = window()->width();
+    q.aylantirish = _maydon;
+    return q;
+}
+
+void TesterEkrani::_qidiruvniQaytar() {
+    // The field outlives the views that place it.
+    if (_qidiruv->parentWidget() != this) {
+        _qidiruv->hide();
+        _qidiruv->setParent(this);
+    }
+}
+
+void TesterEkrani::_qur() {
+    const RoyxatHolati& h = _b->holat();
+    const KorinishTanlovi tanlov = _tanlov->joriy();
+    const int en = window()->width();
+    if (_oldingi && *_oldingi == h && _oldingiTanlov == tanlov && _oldingiEn == en) return;
+    _oldingi = h;
+    _oldingiTanlov = tanlov;
+    _oldingiEn = en;
+
+    // The field follows the query (cleared by Esc, the clear button or an exam start).
+    _qidiruv->setMatn(h.sorov);
+    if ((h.tasdiq || h.sozlama || h.ekran != Ekran::royxat) && _qidiruv->fokusdami())
+        _qidiruv->tahrir()->clearFocus();
+
+    if (h.ekran == Ekran::exam && h.examdagi) {
+        if (!_exam || _examdagi != h.examdagi->studentId) {
+            if (_exam) _exam->deleteLater();
+            _examdagi = h.examdagi->studentId;
+            QPointer<TesterEkrani> sahifa(this);
+            _exam = new ExamEkrani(
+                *h.examdagi, h.qoidalar,
+                [sahifa](ExamYakuni y) {
+                    if (sahifa) sahifa->_b->examYopildi(y);
+                },
+                [sahifa](QString xabar) {
+                    if (sahifa) sahifa->_b->examRad(xabar);
+                },
+                this);
+            _exam->setGeometry(rect());
+            _exam->show();
+            _exam->raise();
+        }
+        // Nothing of the list is shown, its toasts included.
+        _karkas->hide();
+        _oynalar(h);
+        return;
+    }
+    if (_exam) {
+        // Not at once: the exam screen may be inside its own callback.
+        _exam->hide();
+        _exam->deleteLater();
+        _exam = nullptr;
+        _examdagi.clear();
+    }
+    _karkas->show();
+    _mazmun(h);
+    _oynalar(h);
+    if (h.keyingi && !h.keyingiYuklanmoqda && !_tekshiruvKutilmoqda) {
+        _tekshiruvKutilmoqda = true;
+        navbatga([q = QPointer<TesterEkrani>(this)] {
+            if (!q) return;
+            q->_tekshiruvKutilmoqda = false;
+            q->_qisqaRoyxatniTekshir();
+        });
+    }
+}
+
+void TesterEkrani::_mazmun(const RoyxatHolati& h) {
+    _sarlavha->ornat(h.aloqa);
+    auto* ichi = static_cast<QVBoxLayout*>(_ichi->layout());
+    const auto* m = MaydonOlchamiManbai::topish(_maydon);
+    if (h.aloqa == Aloqa::server) {
+        _bannerJoyi->hide();
+        if (_korinish) {
+            _qidiruvniQaytar();
+            delete _korinish;
+            _korinish = nullptr;
+            _korinishTuri.reset();
+        }
+        if (!_serverXato) {
+            _serverXato = new ServerXatosi(*_b, _ichi);
+            ichi->addWidget(_serverXato);
+        }
+        _serverXato->ornat(h.urinmoqda, m ? m->olcham().boy : 0);
+        _serverXato->show();
+        return;
+    }
+    if (_serverXato) {
+        delete _serverXato;
+        _serverXato = nullptr;
+    }
+    _bannerJoyi->setVisible(h.aloqa == Aloqa::oflayn);
+    const RoyxatKorinishi tur = _tanlov->joriy().royxat();
+    if (_korinishTuri != tur) {
+        if (_korinish) {
+            _qidiruvniQaytar();
+            delete _korinish;
+        }
+        const RoyxatQismi q = _qism();
+        switch (tur) {
+        case RoyxatKorinishi::jadval: _korinish = new JadvalKorinishi(q, _ichi); break;
+        case RoyxatKorinishi::kartalar: _korinish = new KartalarKorinishi(q, _ichi); break;
+        case RoyxatKorinishi::qidiruv: _korinish = new QidiruvKorinishi(q, _ichi); break;
+        }
+        _korinishTuri = tur;
+        ichi->addWidget(_korinish);
+        _korinish->show();
+        return;
+    }
+    _korinish->ornat(_qism());
+}
+
+void TesterEkrani::_oynalar(const RoyxatHolati& h) {
+    const bool royxat = h.ekran == Ekran::royxat;
+    if (royxat && h.tasdiq) {
+        const bool yangi = !_tasdiq;
+        if (yangi) {
+            RoyxatBoshqaruv* b = _b.get();
+            _tasdiq = new TasdiqOynasi(
+                TasdiqAmallari{[b] { b->boshla(); }, [b] { b->tasdiqYop(); },
+                               [b] { yolgaQoy(b->qaytaOch(), "royxat: qayta ochish"); }},
+                this);
+            _tasdiq->setGeometry(rect());
+        }
+        _tasdiq->ornat(*h.tasdiq, h.qoidalar, h.qaytaOchilmoqda);
+        if (yangi) {
+            _tasdiq->show();
+            // Enter or Space on the main button confirms, as the keyboard path expects.
+            _tasdiq->asosiyTugma()->setFocus(Qt::OtherFocusReason);
+        }
+    } else if (_tasdiq) {
+        _tasdiq->hide();
+        _tasdiq->deleteLater();
+        _tasdiq = nullptr;
+    }
+    if (royxat && h.sozlama) {
+        const bool yangi = !_sozlama;
+        if (yangi) {
+            RoyxatBoshqaruv* b = _b.get();
+            std::weak_ptr<Korinish> k = _tanlov;
+            _sozlama = new SozlamaOynasi(
+                [k](KorinishTanlovi t) {
+                    if (auto s = k.lock()) yolgaQoy(s->tanla(t), "korinish: tanlov");
+                },
+                [b] { b->sozlamaYop(); }, this);
+            _sozlama->setGeometry(rect());
+        }
+        _sozlama->ornat(_tanlov->joriy());
+        if (yangi) {
+            _sozlama->show();
+            if (auto* s = _sozlama->tanlanganSegment()) s->setFocus(Qt::OtherFocusReason);
+        }
+    } else if (_sozlama) {
+        _sozlama->hide();
+        _sozlama->deleteLater();
+        _sozlama = nullptr;
+    }
+    if (royxat && h.toast) {
+        if (!_toast) _toast = new ToastKorinishi(*h.toast, uslub::toast, this);
+        _toast->setToast(*h.toast);
+        _toast->joylash(toastPastdan);
+        _toast->show();
+    } else if (_toast) {
+        delete _toast;
+        _toast = nullptr;
+    }
+    // Bottom to top: the frame, the confirmation, the settings, the toast.
+    if (_tasdiq) _tasdiq->raise();
+    if (_sozlama) _sozlama->raise();
+    if (_toast) _toast->raise();
+}
+
+void TesterEkrani::_oxirgami() {
+    const RoyxatHolati& h = _b->holat();
+    if (!h.keyingi || h.keyingiYuklanmoqda) return;
+    const QScrollBar* sb = _maydon->verticalScrollBar();
+    if (sb->maximum() - sb->value() < pagingChegarasi)
+        yolgaQoy(_b->keyingiSahifa(), "royxat: keyingi sahifa");
+}
+
+void TesterEkrani::_qisqaRoyxatniTekshir() {
+    // A list shorter than the window never scrolls: ask for more without waiting for a scroll.
+    const RoyxatHolati& h = _b->holat();
+    if (!h.keyingi || h.keyingiYuklanmoqda || h.ekran != Ekran::royxat) return;
+    if (_maydon->verticalScrollBar()->maximum() < pagingChegarasi)
+        yolgaQoy(_b->keyingiSahifa(), "royxat: keyingi sahifa");
+}
+
+void TesterEkrani::_joyla() {
+    const QRect r = rect();
+    _karkas->setGeometry(r);
+    if (_exam) _exam->setGeometry(r);
+    if (_tasdiq) _tasdiq->setGeometry(r);
+    if (_sozlama) _sozlama->setGeometry(r);
+    if (_toast) _toast->joylash(toastPastdan);
+}
+
+void TesterEkrani::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    _joyla();
+    _qur();
+}
+
+void TesterEkrani::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    _joyla();
+    if (_korsatilgan) return;
+    _korsatilgan = true;
+    if (!window()->focusWidget()) setFocus(Qt::OtherFocusReason);
+    // A window-exit failure left by an earlier run goes to the server before anything else.
+    yolgaQoy(qoldiqniYubor(_reyestr), "tester ekrani: qoldiq");
+}
+
+bool TesterEkrani::eventFilter(QObject* obyekt, QEvent* e) {
+    if (obyekt == _maydon && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) {
+        // The thin bar stands in the list area's right padding.
+        const QRect m = _maydon->geometry();
+        _aylantirgich->setGeometry(m.right() + 1 - maydonChap + 11, m.top() + 8,
+                                   YupqaAylantirgich::eni, std::max(0, m.height() - 16));
+        _aylantirgich->raise();
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress || !isVisible()) return false;
+    auto* w = qobject_cast<QWidget*>(obyekt);
+    if (!w || w->window() != window()) return false;
+    // A key travels from the focus widget up to its parents; only its first stop counts.
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus ? w != fokus : !w->isWindow()) return false;
+    return _kalit(static_cast<QKeyEvent*>(e));
+}
+
+bool TesterEkrani::_kalit(QKeyEvent* k) {
+    if (k->isAutoRepeat()) return false;
+    const RoyxatHolati& h = _b->holat();
+    if (h.ekran != Ekran::royxat) return false;
+    const bool esc = k->key() == Qt::Key_Escape;
+    if (h.sozlama) {
+        if (esc) _b->sozlamaYop();
+        return esc;
+    }
+    if (h.tasdiq) {
+        if (esc) _b->tasdiqYop();
+        return esc;
+    }
+    if (k->key() == Qt::Key_Comma && (k->modifiers() & Qt::ControlModifier)) {
+        _b->sozlamaOch();
+        return true;
+    }
+    if (h.aloqa == Aloqa::server) return false;
+    if (_qidiruv->fokusdami()) return false;
+    if (!qidiruvHarfimi(k->text(), k->modifiers())) return false;
+    QString matn = _qidiruv->matn();
+    if (matn.size() < QidiruvMaydoni::maxUzunlik) matn += k->text();
+    _qidiruv->setMatn(matn);
+    _b->sorovYoz(matn);
+    _qidiruv->fokusla();
+    return true;
 }
 
 }  // namespace zumrak

@@ -27,6 +27,9 @@ inline const QColor binafshaOch = argb(0xFFEEE6FD);     // avatar circle, light 
 inline const QColor binafshaIz = argb(0xFFE6DDFB);      // the exam spinner's track
 inline const QColor binafshaYumshoq = argb(0xFFE8DCFC); // soft purple fills
 inline const QColor binafshaXira = argb(0xFFF3EDFE);    // highlighted row under the pointer
+inline const QColor qatorYoritilgan = argb(0xFFF7F3FE); // highlighted or selected list row
+inline const QColor qatorHover = argb(0xFFFBFAFE);      // a plain list row under the pointer
+inline const QColor binafshaDoira = argb(0xFFE2D4FA);   // the pale circle behind the character
 // Mid and pale purple accents.
 inline const QColor binafshaOrta = argb(0xFFB79BF0);    // hover border of a clickable variant
 inline const QColor binafshaRangpar = argb(0xFFD9C9F8); // unlit waveform bars
@@ -46,6 +49,8 @@ inline const QColor qizil = argb(0xFFE5484D);     // fill
 inline const QColor qizilOch = argb(0xFFFDECEC);  // pale fill
 inline const QColor qizilMatn = argb(0xFFB42318); // text
 inline const QColor qizilTuq = argb(0xFF8A1C13);  // dark text
+inline const QColor qizilTugun = argb(0xFFFCDCDC);     // the failed step's queue node
+inline const QColor qizilTugunMatn = argb(0xFF9F1D14); // its number
 
 // Warning orange.
 inline const QColor toqsariq = argb(0xFFEF7D06);     // fill
@@ -58,6 +63,8 @@ inline const QColor moslikMatn = argb(0xFF8A4300); // the matched part itself
 
 // The confetti of a passed exam, besides purple, orange, green and the mid purple.
 inline const QColor konfettiOch = argb(0xFFFFD9AE); // light apricot pieces
+// The scrim under the dialogs.
+inline const QColor parda = argb(0x8C140E28);
 
 // The failure flash: the red inner glow over the exam screen.
 inline const QColor chaqnashFon = argb(0x29E5484D);   // over the whole area

@@ -350,7 +350,17 @@ void soyaChiz(QPainter& p, const QRectF& quti, qreal radius, const Soyalar& soya
     const bool duz = p.transform().type() <= QTransform::TxTranslate;
     const QPointF xy = (duz ? p.transform().map(quti.topLeft()) : quti.topLeft()) * dpr;
     const QPoint boshi(int(std::lround(xy.x())), int(std::lround(xy.y())));
-    SoyaKaliti kalit{int(std::lround(quti.width() * dpr)), int(std::lround(quti.height() * dpr)),
+    // Along a tall box's straight sides the shadow is the same all the way down: the composite of
+    // a short box is drawn with one middle row repeated, so a card as long as ten thousand rows
+    // costs what a screenful costs.
+    const int boy = int(std::lround(quti.height() * dpr));
+    qreal yetish = 0;
+    for (const Soya& s : soyalar)
+        yetish = std::max(yetish, s.yoyilish() + std::abs(s.dy));
+    const int burchak = int(std::ceil((radius + yetish) * dpr)) + 2;
+    const int qisqa = 2 * burchak + 32;
+    const int qoshimcha = boy > qisqa + 256 ? boy - qisqa : 0;
+    SoyaKaliti kalit{int(std::lround(quti.width() * dpr)), boy - qoshimcha,
                      q64(radius * dpr), q64(dpr), ichi == SoyaIchi::kesilgan, soyalar};
     SoyaYozuvi* y = kesh().object(kalit);
     if (!y) {
@@ -364,11 +374,27 @@ void soyaChiz(QPainter& p, const QRectF& quti, qreal radius, const Soyalar& soya
     if (duz)
         p.resetTransform();
     const QPoint chap = boshi + y->boshi;
-    if (y->bolaklar.isEmpty()) {
-        p.drawPixmap(QPointF(chap) / dpr, y->rasm);
-    } else {
-        for (const QRect& b : y->bolaklar)
+    const QList<QRect> bolaklar =
+        y->bolaklar.isEmpty() ? QList<QRect>{y->rasm.rect()} : y->bolaklar;
+    // The row that repeats, in pixmap pixels: the middle of the short box.
+    const int ortaQator = qisqa / 2 - y->boshi.y();
+    for (const QRect& b : bolaklar) {
+        if (qoshimcha == 0) {
             p.drawPixmap(QPointF(chap + b.topLeft()) / dpr, y->rasm, QRectF(b));
+            continue;
+        }
+        const QRect tepa = b & QRect(0, 0, b.right() + 1, ortaQator);
+        const QRect orta = b & QRect(0, ortaQator, b.right() + 1, 1);
+        const QRect past = b & QRect(0, ortaQator + 1, b.right() + 1, b.bottom() + 1);
+        if (!tepa.isEmpty())
+            p.drawPixmap(QPointF(chap + tepa.topLeft()) / dpr, y->rasm, QRectF(tepa));
+        if (!orta.isEmpty())
+            p.drawPixmap(QRectF(QPointF(chap + orta.topLeft()) / dpr,
+                                QSizeF(orta.width(), 1 + qoshimcha) / dpr),
+                         y->rasm, QRectF(orta));
+        if (!past.isEmpty())
+            p.drawPixmap(QPointF(chap + past.topLeft() + QPoint(0, qoshimcha)) / dpr, y->rasm,
+                         QRectF(past));
     }
     p.restore();
 }

@@ -3,9 +3,18 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zumrak {
+
+namespace {
+const char* const otkazish = "zumrak_soyaniOtkazadi";
+}  // namespace
+
+void soyaniOtkaz(QWidget* idish, bool ha) { idish->setProperty(otkazish, ha); }
+
+bool soyaniOtkazadimi(const QWidget* w) { return w && w->property(otkazish).toBool(); }
 
 OrqaQatlam::OrqaQatlam(QWidget* egasi, QMarginsF chet, Chizish chiz)
     : QWidget(egasi->parentWidget()), _egasi(egasi), _chet(chet), _chiz(std::move(chiz)) {
@@ -14,7 +23,20 @@ OrqaQatlam::OrqaQatlam(QWidget* egasi, QMarginsF chet, Chizish chiz)
     setFocusPolicy(Qt::NoFocus);
     egasi->installEventFilter(this);
     connect(egasi, &QObject::destroyed, this, &QObject::deleteLater);
+    zanjirniYangila();
     ergash();
+}
+
+void OrqaQatlam::zanjirniYangila() {
+    for (const auto& w : _zanjir)
+        if (w) w->removeEventFilter(this);
+    _zanjir.clear();
+    if (!_egasi) return;
+    for (QWidget* w = _egasi->parentWidget(); soyaniOtkazadimi(w) && w->parentWidget();
+         w = w->parentWidget()) {
+        w->installEventFilter(this);
+        _zanjir.append(w);
+    }
 }
 
 void OrqaQatlam::setChet(const QMarginsF& chet) {
@@ -34,7 +56,9 @@ void OrqaQatlam::setYoqilgan(bool ha) {
 void OrqaQatlam::ergash() {
     if (!_egasi)
         return;
-    QWidget* ota = _egasi->parentWidget();
+    // The owner's parent, or past the containers that let shadows through.
+    QWidget* bola = _zanjir.isEmpty() ? _egasi.data() : _zanjir.last().data();
+    QWidget* ota = bola ? bola->parentWidget() : nullptr;
     if (parentWidget() != ota) {
         setParent(ota);  // hides it; shown again below when it should be
         if (!ota)
@@ -42,10 +66,13 @@ void OrqaQatlam::ergash() {
     }
     if (!ota)
         return;
-    const QRect joy = QRectF(_egasi->geometry()).marginsAdded(_chet).toAlignedRect();
+    const QPoint siljish = _zanjir.isEmpty() ? QPoint()
+                                             : _egasi->parentWidget()->mapTo(ota, QPoint(0, 0));
+    const QRect joy =
+        QRectF(_egasi->geometry()).translated(siljish).marginsAdded(_chet).toAlignedRect();
     if (geometry() != joy)
         setGeometry(joy);
-    stackUnder(_egasi);
+    stackUnder(bola);
     const bool korinsin = _yoqilgan && _egasi->isVisibleTo(ota);
     if (korinsin != isVisibleTo(ota))
         setVisible(korinsin);
@@ -53,13 +80,19 @@ void OrqaQatlam::ergash() {
 }
 
 bool OrqaQatlam::eventFilter(QObject* obyekt, QEvent* e) {
-    if (obyekt == _egasi) {
+    const bool zanjirda =
+        obyekt != _egasi && std::any_of(_zanjir.begin(), _zanjir.end(),
+                                        [obyekt](const auto& w) { return w == obyekt; });
+    if (obyekt == _egasi || zanjirda) {
         switch (e->type()) {
+        case QEvent::ParentChange:
+            zanjirniYangila();
+            ergash();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Show:
         case QEvent::Hide:
-        case QEvent::ParentChange:
         case QEvent::ZOrderChange: ergash(); break;
         default: break;
         }
@@ -68,10 +101,11 @@ bool OrqaQatlam::eventFilter(QObject* obyekt, QEvent* e) {
 }
 
 void OrqaQatlam::paintEvent(QPaintEvent*) {
-    if (!_egasi || !_chiz)
+    if (!_egasi || !_chiz || !parentWidget())
         return;
     QPainter p(this);
-    _chiz(p, QRectF(_egasi->geometry()).translated(-QPointF(pos())));
+    const QPointF boshi = QPointF(_egasi->mapTo(parentWidget(), QPoint(0, 0))) - QPointF(pos());
+    _chiz(p, QRectF(boshi, QSizeF(_egasi->size())));
 }
 
 QMarginsF TashqiSoya::chetlar(const Soyalar& soyalar) {

@@ -11,11 +11,18 @@
 
 namespace zumrak {
 
+// Marks a container that paints nothing of its own: the layers of its children (shadows, glows)
+// then live in its parent, so they are not cut at the container's edges. Containers can be
+// nested; the layer goes up to the first ancestor that is not marked.
+void soyaniOtkaz(QWidget* idish, bool ha = true);
+bool soyaniOtkazadimi(const QWidget* w);
+
 // A transparent sibling kept just beneath a widget (its "owner"), covering the owner's rectangle
 // grown by some margins, that paints what belongs around the owner: its shadow or glow. It
 // follows the owner's geometry, visibility, stacking and parent, takes no input and goes away
 // with the owner. Painting happens in the parent's pass like any widget's, so grab() and
-// render() show it too.
+// render() show it too. Past containers marked with `soyaniOtkaz` it lives in the first
+// unmarked ancestor, beneath the marked container that holds the owner.
 class OrqaQatlam : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +43,11 @@ protected:
 
 private:
     void ergash();
+    // The marked containers between the owner and the layer's parent, watched for moves.
+    void zanjirniYangila();
 
     QPointer<QWidget> _egasi;
+    QList<QPointer<QWidget>> _zanjir;
     QMarginsF _chet;
     Chizish _chiz;
     bool _yoqilgan = true;

@@ -76,6 +76,40 @@ TEST(Soya, UzunQutiKichikdanChozilganiToliqXiralashgaTeng) {
     EXPECT_LE(eng, 1);
 }
 
+TEST(Soya, BalandQutiOrtaQatoriTakrorlanganiToliqXiralashgaTeng) {
+    // A box far taller than its shadow's reach is drawn from a short composite with the middle
+    // row repeated; with an offset shadow, whole or cut out, it must still match blurring the
+    // whole box around it: top, sides and bottom.
+    const Soyalar s{tokens::cssSoya(QColor(0, 0, 0), 12, 24)};
+    const QRectF quti(40.0, 40.0, 300.0, 1600.0);
+    QImage maska(380, 1720, QImage::Format_Alpha8);
+    maska.fill(0);
+    {
+        QPainter m(&maska);
+        m.setRenderHint(QPainter::Antialiasing);
+        m.setPen(Qt::NoPen);
+        m.setBrush(Qt::black);
+        m.drawRoundedRect(quti.translated(0, 12), 20, 20);
+    }
+    const QImage tolik = gaussXiralash(maska, 12);
+    for (SoyaIchi ichi : {SoyaIchi::toliq, SoyaIchi::kesilgan}) {
+        SCOPED_TRACE(int(ichi));
+        soyaKeshiniTozala();
+        QImage r = shaffof({380, 1720});
+        QPainter p(&r);
+        soyaChiz(p, quti, 20, s, ichi);
+        p.end();
+        int eng = 0;
+        for (int y = 0; y < 1720; y += 2)
+            for (int x = 0; x < 380; x += 2) {
+                if (ichi == SoyaIchi::kesilgan && quti.adjusted(-1, -1, 1, 1).contains(x, y))
+                    continue;
+                eng = std::max(eng, std::abs(qAlpha(r.pixel(x, y)) - tolik.constScanLine(y)[x]));
+            }
+        EXPECT_LE(eng, 1);
+    }
+}
+
 TEST(Soya, QaytaChizishXiralashmaydi) {
     soyaKeshiniTozala();
     QImage r = shaffof({400, 300});
@@ -146,6 +180,46 @@ TEST(TashqiSoya, VidjetChegarasidanTashqariChiziladi) {
     delete karta;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(soya);
+}
+
+TEST(TashqiSoya, OtkazadiganIdishChetidaKesilmaydi) {
+    // A tight container around a card would cut its shadow at the container's edges.
+    QWidget ota;
+    ota.resize(300, 240);
+    ota.setAutoFillBackground(true);
+    QPalette pal = ota.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    ota.setPalette(pal);
+    auto* idish = new QWidget(&ota);
+    auto* ichki = new QWidget(idish);
+    soyaniOtkaz(idish);
+    soyaniOtkaz(ichki);
+    idish->setGeometry(60, 40, 180, 100);
+    ichki->setGeometry(0, 0, 180, 100);
+    auto* karta = new QWidget(ichki);
+    karta->setGeometry(0, 0, 180, 100);
+    auto* soya = new TashqiSoya(karta, {tokens::cssSoya(QColor(0, 0, 0), 10, 20)}, 24);
+    ota.show();
+    EXPECT_EQ(soya->parentWidget(), &ota) << "it lives past both marked containers";
+    QImage r = ota.grab().toImage();
+    EXPECT_LT(qGray(r.pixel(150, 145)), 200) << "below the container's edge";
+    EXPECT_EQ(qGray(r.pixel(150, 90)), 255);
+    // It follows a move of a container, not only of the card.
+    idish->move(60, 100);
+    r = ota.grab().toImage();
+    EXPECT_LT(qGray(r.pixel(150, 205)), 200);
+    EXPECT_EQ(qGray(r.pixel(150, 145)), 255);
+    // Hiding a container hides the shadow.
+    ichki->hide();
+    EXPECT_FALSE(soya->isVisible());
+    // Leaving the marked containers puts it back beside the card.
+    ichki->show();
+    karta->setParent(&ota);
+    karta->show();
+    EXPECT_EQ(soya->parentWidget(), &ota);
+    auto* oddiy = new QWidget(&ota);
+    karta->setParent(oddiy);
+    EXPECT_EQ(soya->parentWidget(), oddiy);
 }
 
 }  // namespace
