@@ -6,6 +6,7 @@
 #include "app/ilova.h"
 #include "host/host_oynasi.h"
 #include "host/platforma_boshi.h"
+#include "host/tayyorlik.h"
 #include "host/tekshiruv.h"
 #include "host/xizmatlar.h"
 #include "host/yagona_nusxa.h"
@@ -22,13 +23,11 @@
 
 namespace zumrak::host {
 
-namespace {
 void nomlarniBer() {
     QCoreApplication::setOrganizationName(QStringLiteral("uz.zumrak"));
     QCoreApplication::setApplicationName(QStringLiteral("zumrak_exam"));
     QCoreApplication::setApplicationVersion(ilovaVersiyasi());
 }
-}  // namespace
 
 BuyruqQatori buyruqQatoriniOqi(const QStringList& argumentlar) {
     BuyruqQatori q;
@@ -36,6 +35,8 @@ BuyruqQatori buyruqQatoriniOqi(const QStringList& argumentlar) {
         const QString& a = argumentlar[i];
         if (a == u"--tekshiruv" && i + 1 < argumentlar.size())
             q.tekshiruv = argumentlar[++i];
+        else if (a == u"--tayyorlik")
+            q.tayyorlik = true;
         else if (a == u"--help" || a == u"-h" || a == u"/?")
             q.yordam = true;
         else if (a == u"--version" || a == u"-v")
@@ -58,6 +59,8 @@ QString yordamMatni() {
                "  -h, --help       shu yordamni ko'rsatadi\n"
                "  -v, --version    versiyani ko'rsatadi\n"
                "  --tekshiruv FAYL birinchi kadr, oyna va uch xizmat holatini FAYLga yozadi\n"
+               "  --tayyorlik      stansiya examga tayyormi: har band uchun bir qator, tayyor\n"
+               "                   bo'lsa 0 bilan chiqadi (oyna ochilmaydi)\n"
                "\n"
                "Stansiya fayli: %1\n")
         .arg(faylYoli(papka, QStringLiteral("stansiya.json")));
@@ -78,6 +81,9 @@ int hostMain(int argc, char** argv) {
         std::puts(ilovaVersiyasi().toUtf8().constData());
         return 0;
     }
+
+    // The technician's check runs beside a running station and shows no window.
+    if (q.tayyorlik) return tayyorlikniTekshir(*platforma, argc, argv);
 
     // A second instance in the same session leaves quietly; the first keeps the station.
     auto yagona = yagonaNusxaniEgalla();

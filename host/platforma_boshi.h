@@ -24,6 +24,9 @@ public:
     virtual void uiOldidan() {}
     // The window exists (native handle made) and is not shown yet.
     virtual void oynaYaratildi(HostOynasi&) {}
+    // Writes text to standard output as the reader sees it: UTF-8, or wide characters on a
+    // Windows console, whose code page would mangle it.
+    virtual void chiqar(const QString& matn) const;
 };
 
 std::unique_ptr<PlatformaBoshi> platformaBoshi();

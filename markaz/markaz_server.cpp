@@ -9,11 +9,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
 #include <QThread>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -69,6 +71,13 @@ HttpJavob xatoJavobi(const std::exception_ptr& x, const QString& usul, const QSt
     }
     return HttpJavob{500, jsonTuri,
                      radTanasi(Rad(500, QStringLiteral("ICHKI_XATO"), QStringLiteral("Serverda ichki xato"))), {}, {}};
+}
+
+// "Sun, 06 Nov 1994 08:49:37 GMT"
+QByteArray httpSana(qint64 ms) {
+    return QLocale::c()
+        .toString(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))
+        .toLatin1();
 }
 
 Rad serverBand() {
@@ -158,8 +167,10 @@ void MarkazServer::_sorov(const HttpSorov& sorov, const JavobYoli& yol) {
     const QString manzil = QString::fromLatin1(sorov.yol);
     // Token replies must not be kept by any cache on the way.
     const bool auth = manzil.startsWith(QStringLiteral("/api/auth/"));
-    auto yubor = [yol, vaqt, usul, manzil, auth](HttpJavob j) {
+    auto yubor = [this, yol, vaqt, usul, manzil, auth](HttpJavob j) {
         if (auth) j.sarlavhalar.append({QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-store")});
+        // The server's own clock (the test mode's moved one too): stations compare theirs with it.
+        j.sarlavhalar.append({QByteArrayLiteral("Date"), httpSana(_soat.hozirMs())});
         const int holat = j.holat;
         yol.ber(std::move(j));
         // Built by concatenation: a path may hold "%2"-like text that arg() would substitute.

@@ -202,6 +202,7 @@ QCoro::Task<HttpJavob> almash(std::shared_ptr<HttpMijoz::Ichki> ichki, HttpSorov
     javob.holat = holat;
     javob.baytlar = r->readAll();
     javob.kontentTuri = r->rawHeader("content-type");
+    javob.sana = r->rawHeader("date");
     if (sorov.matnKerak) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         javob.matn = utf8.decode(javob.baytlar);

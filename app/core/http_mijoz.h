@@ -69,6 +69,7 @@ struct HttpJavob {
     QString matn;            // the body as text (when asked for)
     QByteArray baytlar;      // the body as received
     QByteArray kontentTuri;  // the "content-type" header as received
+    QByteArray sana;         // the "date" header as received (the server's clock, to the second)
 };
 
 // Returns the bearer token to send at the moment of a request.

@@ -26,23 +26,23 @@ QUrl standartApi(const QString& ichki) {
     return QUrl(QStringLiteral(ZUMRAK_DEV_API_BASE));
 }
 
-namespace {
-
-QJsonObject faylObyekti(const QString& yol) {
-    QFile f(yol);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return {};
+std::optional<QJsonObject> stansiyaFayliObyekti(const QString& papka) {
+    QFile f(faylYoli(papka, QStringLiteral("stansiya.json")));
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray baytlar = f.readAll();
-    if (f.error() != QFileDevice::NoError) return {};
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
     // Notepad on the centre's PCs may save UTF-8 with a byte-order mark.
     if (baytlar.startsWith("\xEF\xBB\xBF")) baytlar.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString matn = utf8.decode(baytlar);
-    if (utf8.hasError()) return {};
+    if (utf8.hasError()) return std::nullopt;
     QJsonParseError xato{};
     const QJsonDocument doc = QJsonDocument::fromJson(matn.toUtf8(), &xato);
-    if (xato.error != QJsonParseError::NoError || !doc.isObject()) return {};
+    if (xato.error != QJsonParseError::NoError || !doc.isObject()) return std::nullopt;
     return doc.object();
 }
+
+namespace {
 
 std::optional<QString> matnmi(const QJsonObject& o, const char* kalit) {
     const auto v = o.value(QLatin1String(kalit));
@@ -53,7 +53,7 @@ std::optional<QString> matnmi(const QJsonObject& o, const char* kalit) {
 }  // namespace
 
 Stansiya stansiyaFaylidan(const QString& papka) {
-    const QJsonObject o = faylObyekti(faylYoli(papka, QStringLiteral("stansiya.json")));
+    const QJsonObject o = stansiyaFayliObyekti(papka).value_or(QJsonObject());
     Stansiya s;
     s.api = standartApi();
     if (auto api = matnmi(o, "api")) {

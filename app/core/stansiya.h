@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -32,6 +33,10 @@ QUrl standartApi(const QString& ichki = QStringLiteral(ZUMRAK_API_BASE));
 
 // True for text that can serve as an API base: an absolute http(s) URL with a host.
 bool apiManzilmi(const QUrl& url);
+
+// The object of "stansiya.json" in the folder; nothing when the file is missing, unreadable,
+// not UTF-8 or not a JSON object.
+std::optional<QJsonObject> stansiyaFayliObyekti(const QString& papka);
 
 // Reads "stansiya.json" in the folder. Never fails: every problem falls back per key.
 QCoro::Task<Stansiya> stansiyaniOqi(QString papka);

@@ -118,9 +118,9 @@ private:
 
 }  // namespace
 
-// --- Sarlavha ------------------------------------------------------------------------------
+// --- SarlavhaBloki ------------------------------------------------------------------------------
 
-Sarlavha::Sarlavha(QWidget* ota) : QWidget(ota) {
+SarlavhaBloki::SarlavhaBloki(QWidget* ota) : QWidget(ota) {
     setObjectName(QStringLiteral("sarlavha"));
     _turkum = new ExamPill(this);
     _turkum->setObjectName(QStringLiteral("turkum-pill"));
@@ -134,9 +134,9 @@ Sarlavha::Sarlavha(QWidget* ota) : QWidget(ota) {
     setZoom(1);
 }
 
-QString Sarlavha::sarlavha() const { return _sarlavha->matn(); }
+QString SarlavhaBloki::sarlavha() const { return _sarlavha->matn(); }
 
-void Sarlavha::setZoom(qreal z) {
+void SarlavhaBloki::setZoom(qreal z) {
     _z = z;
     _turkum->setZoom(z, pillBoyi, 14);
     _holat->setZoom(z, pillBoyi, 14);
@@ -146,7 +146,7 @@ void Sarlavha::setZoom(qreal z) {
     joyla();
 }
 
-void Sarlavha::yangila(const ExamHolati& h) {
+void SarlavhaBloki::yangila(const ExamHolati& h) {
     if (!h.savol)
         return;
     const SavolSarlavhasi s = turBoyicha(*h.savol, h.oquvchi.step);
@@ -186,17 +186,17 @@ void Sarlavha::yangila(const ExamHolati& h) {
     joyla();
 }
 
-int Sarlavha::balandlikUchun(int en) const {
+int SarlavhaBloki::balandlikUchun(int en) const {
     return int(std::ceil(pillBoyi * _z + sarlavhaOraligi * _z + _sarlavha->heightForWidth(en) +
                          sarlavhaPasti * _z));
 }
 
-void Sarlavha::resizeEvent(QResizeEvent* e) {
+void SarlavhaBloki::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     joyla();
 }
 
-void Sarlavha::joyla() {
+void SarlavhaBloki::joyla() {
     const int oraliq = int(std::round(10 * _z));
     const int jami = _turkum->width() + oraliq + _holat->width();
     const int x = (width() - jami) / 2;
@@ -546,7 +546,7 @@ SavolTanasi::SavolTanasi(TaymerKorinishi taymer, SpeakingKorinishi speaking,
                          ExamAmallari amallar, QWidget* ota)
     : QWidget(ota), _taymer(taymer), _speaking_(speaking), _amallar(std::move(amallar)) {
     setObjectName(QStringLiteral("savol-tanasi"));
-    _sarlavha = new Sarlavha(this);
+    _sarlavha = new SarlavhaBloki(this);
     _karta = new SavolKartasi(this);
     _karta->setObjectName(QStringLiteral("savol-kartasi"));
     _ramkaYorligi = new RamkaYorligi(this);

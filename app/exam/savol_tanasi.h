@@ -20,10 +20,10 @@ class SpeakingQismi;
 class Yozuv;
 
 // The title block: the category pill, the status pill with its language badge, the title.
-class Sarlavha : public QWidget {
+class SarlavhaBloki : public QWidget {
     Q_OBJECT
 public:
-    explicit Sarlavha(QWidget* ota = nullptr);
+    explicit SarlavhaBloki(QWidget* ota = nullptr);
     void setZoom(qreal z);
     void yangila(const ExamHolati& h);
 
@@ -134,7 +134,7 @@ public:
     // The height the content needs at the given width.
     int kerakliBalandlik(int en) const;
 
-    Sarlavha* sarlavha() const { return _sarlavha; }
+    SarlavhaBloki* sarlavha() const { return _sarlavha; }
     SavolKartasi* karta() const { return _karta; }
     PromptMatni* prompt() const { return _prompt; }
     SpeakingQismi* speaking() const { return _speaking; }
@@ -157,7 +157,7 @@ private:
     qreal _z = 1;
     QString _savolId;
     bool _ramka = false;
-    Sarlavha* _sarlavha;
+    SarlavhaBloki* _sarlavha;
     SavolKartasi* _karta;
     RamkaYorligi* _ramkaYorligi;
     PromptMatni* _prompt = nullptr;

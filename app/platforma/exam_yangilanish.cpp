@@ -192,18 +192,28 @@ QCoro::Task<bool> ExamYangilanish::ornat() {
     co_return false;
 }
 
-QCoro::Task<bool> ExamYangilanish::boshidaQollash() {
-    const QString yol = _kutilayotgan();
-    if (!QFileInfo::exists(yol)) co_return false;
-    const auto tizim = _tizim;
+std::optional<TayyorYangilanish> tayyorYangilanishniOqi(const QString& yol, const QString& joriy) {
+    if (!QFileInfo::exists(yol)) return std::nullopt;
     try {
         const QJsonObject o = yozuvniOqi(yol);
         const QJsonValue version = o.value(QStringLiteral("version"));
         const QJsonValue dir = o.value(QStringLiteral("dir"));
         if (version.isString() && dir.isString() && QFileInfo(dir.toString()).isDir() &&
-            versiyaSolishtir(version.toString(), _joriyVersiya) == 1) {
-            const QString papka = dir.toString();
-            co_await tizim->almashtir(papka);
+            versiyaSolishtir(version.toString(), joriy) == 1)
+            return TayyorYangilanish{version.toString(), dir.toString()};
+    } catch (const YangilanishXatosi&) {
+        // Unreadable: the same as stale.
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> ExamYangilanish::boshidaQollash() {
+    const QString yol = _kutilayotgan();
+    if (!QFileInfo::exists(yol)) co_return false;
+    const auto tizim = _tizim;
+    try {
+        if (const auto t = tayyorYangilanishniOqi(yol, _joriyVersiya)) {
+            co_await tizim->almashtir(t->papka);
             co_return true;
         }
     } catch (const std::exception&) {

@@ -31,6 +31,16 @@ QString yangilanishHolatiNomi(YangilanishHolati h);
 // their integer value (0 when not a number); a missing part counts as 0.
 int versiyaSolishtir(const QString& v, const QString& joriy = ilovaVersiyasi());
 
+// An update staged by an earlier run that the next start installs.
+struct TayyorYangilanish {
+    QString versiya;
+    QString papka;
+};
+
+// Reads the pending record at `yol`: only a record naming an existing folder and a version
+// newer than `joriy` counts; anything else is stale and the next start deletes it.
+std::optional<TayyorYangilanish> tayyorYangilanishniOqi(const QString& yol, const QString& joriy);
+
 // The station's self-update: checks the server at start and every 30 minutes, downloads a newer
 // version, verifies its size and digest, stages it and records it as pending; the install step
 // replaces the program once no exam holds the lock. Nothing of it is shown on screen.

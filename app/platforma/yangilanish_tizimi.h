@@ -50,6 +50,9 @@ public:
     // The caller must then end the process. Throws YangilanishXatosi.
     virtual QCoro::Task<> almashtir(QString pending) = 0;
 
+    // The pending record, "pending.json" in the staging folder.
+    QString kutilayotganYoli() const { return _kutilayotganYoli(); }
+
 protected:
     friend class ExamYangilanish;
     QString _kutilayotganYoli() const { return faylYoli(papka(), QStringLiteral("pending.json")); }

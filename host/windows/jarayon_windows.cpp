@@ -80,6 +80,19 @@ bool openDebugConsole(const std::function<void()>& qaytaUla) {
     return true;
 }
 
+void konsolgaYoz(const std::string& utf8) {
+    std::fflush(stdout);
+    const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD rejim = 0;
+    if (h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &rejim)) {
+        const std::wstring w = utf16(utf8);
+        DWORD yozildi = 0;
+        if (WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &yozildi, nullptr)) return;
+    }
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fflush(stdout);
+}
+
 HRESULT comniOch() { return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
 
 void comniYop() { CoUninitialize(); }

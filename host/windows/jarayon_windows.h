@@ -19,6 +19,10 @@ void konsolniUla(const std::function<void()>& qaytaUla);
 // A console of our own with stdout and stderr on it; false when none could be had.
 bool openDebugConsole(const std::function<void()>& qaytaUla);
 
+// Writes UTF-8 text to standard output: as wide characters when it is a console, as the
+// bytes themselves when it goes to a file or a pipe.
+void konsolgaYoz(const std::string& utf8);
+
 // COM as a single-threaded apartment on the calling (UI) thread; `comniYop` closes what a
 // successful `comniOch` opened.
 HRESULT comniOch();

@@ -33,6 +33,7 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     }
+    void chiqar(const QString& matn) const override { konsolgaYoz(matn.toStdString()); }
     void oynaYaratildi(HostOynasi& oyna) override {
         _oyna = reinterpret_cast<HWND>(oyna.winId());
         applyTitleBarTheme(_oyna);

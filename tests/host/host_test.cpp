@@ -89,6 +89,7 @@ TEST(Tekshiruv, HarXizmatningJavobiVaOxiridaTayyor) {
 TEST(BuyruqQatori, YordamStansiyaFayliningToliqYoliniAytadi) {
     const QString matn = yordamMatni();
     EXPECT_TRUE(matn.contains("--version"));
+    EXPECT_TRUE(matn.contains("--tayyorlik"));
     EXPECT_TRUE(matn.contains(QDir::toNativeSeparators("/stansiya.json")) ||
                 matn.contains("stansiya.json"));
     const QString yol = matn.section("Stansiya fayli: ", 1).trimmed();
