@@ -98,6 +98,9 @@ def savolga_javob(stend, s, urinish, togri=True, rasm=None):
         if rasm:
             stend.rasm(rasm)
         s.bos(variant)
+        # The click is taken: the station checks it, or the server has already moved on.
+        kut(lambda: s.bormi(nom="Tekshirilmoqda") or (jonli_savol(stend, urinish) or {}).get("questionId")
+            != j["questionId"], 5, f"{harf} variantining bosilishi")
     # The verdict: the server moves on to another question, or the attempt ends.
     kut(lambda: (jonli_savol(stend, urinish) or {}).get("questionId") != j["questionId"], 60,
         f"{j['questionId']} savoliga hukm")
@@ -333,8 +336,8 @@ def qulf(stend):
     s = stend.stansiya()
     # A window smaller than the screen and off its corner, so that covering it means something.
     oyna = s.oynasi()
-    stend.xdotool("windowsize", "--sync", oyna, "900", "600")
-    stend.xdotool("windowmove", "--sync", oyna, "120", "60")
+    stend.xdotool("windowsize", oyna, "900", "600")
+    stend.xdotool("windowmove", oyna, "120", "60")
     kut(lambda: "Position: 120,60 (screen: 0)\n  Geometry: 900x600" in stend.xdotool("getwindowgeometry", oyna),
         10, "kichik oyna")
     urinish = examni_boshla(stend, s, o)
@@ -344,7 +347,7 @@ def qulf(stend):
     stend.rasm("qulf")
     xev_tugmalari()
     # The pointer over the other window: with focus following it, keys would go there.
-    stend.xdotool("mousemove", "--sync", "150", "150")
+    stend.xdotool("mousemove", "150", "150")
     for t in ("alt+Tab", "Super_L", "ctrl+Escape", "alt+F4", "Menu", "Escape"):
         s.tugma(t)
     s.kut(10, "Escape tosti", nom="Exam paytida chiqib bo'lmaydi")

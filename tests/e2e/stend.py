@@ -198,6 +198,8 @@ class Stansiya:
         ilova = self.ilova()
         if ilova is None:
             return []
+        # Everything asked afresh: what our side caches (states above all) can miss a change.
+        ilova.clear_cache()
         topildi = []
 
         def yur(a, chuqurlik):
@@ -240,6 +242,7 @@ class Stansiya:
 
     @staticmethod
     def faolmi(e):
+        e.clear_cache()
         s = e.get_state_set()
         return s.contains(Atspi.StateType.ENABLED) and s.contains(Atspi.StateType.SENSITIVE)
 
@@ -260,7 +263,9 @@ class Stansiya:
 
         x, y, w, h = kut(turibdi, 5, f"{e.get_name()!r} joyida turishi", qadam=0.15)
         x, y = x + w // 2, y + h // 2
-        self.stend.xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+        # No --sync: it waits for the pointer to move, forever when it is already there (the
+        # same answer letter twice running). The server takes the motion before the click.
+        self.stend.xdotool("mousemove", str(x), str(y), "click", "1")
 
     def tugma(self, *tugmalar):
         self.stend.xdotool("key", "--delay", "40", *tugmalar)
@@ -278,7 +283,8 @@ class Stansiya:
     def fokus(self):
         oyna = kut(self.oynasi, 30, "stansiya oynasi")
         # No window manager here: the window stays where it asked to be, partly off the screen.
-        self.stend.xdotool("windowmove", "--sync", oyna, "0", "0")
+        self.stend.xdotool("windowmove", oyna, "0", "0")
+        kut(lambda: "Position: 0,0 " in self.stend.xdotool("getwindowgeometry", oyna), 10, "oyna burchakda")
         self.stend.xdotool("windowfocus", "--sync", oyna)
 
     def oldir(self):
