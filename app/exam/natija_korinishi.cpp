@@ -11,6 +11,7 @@
 #include "app/karkas/hover.h"
 #include "app/karkas/rasm.h"
 #include "app/karkas/yozuv.h"
+#include "app/karkas/yupqa_aylantirgich.h"
 #include "app/theme/rang.h"
 #include "app/theme/rasmlar.h"
 #include "app/theme/soya.h"
@@ -600,6 +601,8 @@ NatijaKorinishi::NatijaKorinishi(const ExamHolati& h, ExamAmallari amallar, QWid
     // Tab goes to the buttons, not to the scrolling area around them.
     _aylantirma->setFocusPolicy(Qt::NoFocus);
     _aylantirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The program's thin bar: the style's own one brings arrows and a grey track.
+    _aylantirma->setVerticalScrollBar(new YupqaAylantirgich);
     _aylantirma->setWidgetResizable(false);
     _aylantirma->viewport()->setAutoFillBackground(false);
     _ichki = new QWidget;

@@ -6,6 +6,7 @@
 #include "app/karkas/belgi.h"
 #include "app/karkas/rasm.h"
 #include "app/karkas/yozuv.h"
+#include "app/karkas/yupqa_aylantirgich.h"
 #include "app/theme/rang.h"
 
 #include <QPainter>
@@ -94,6 +95,8 @@ SavolKorinishi::SavolKorinishi(TaymerKorinishi taymer, SpeakingKorinishi speakin
     _aylantirma->setFocusPolicy(Qt::NoFocus);
     _aylantirma->setWidgetResizable(true);
     _aylantirma->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The program's thin bar: the style's own one brings arrows and a grey track.
+    _aylantirma->setVerticalScrollBar(new YupqaAylantirgich);
     _aylantirma->setAutoFillBackground(false);
     _aylantirma->viewport()->setAutoFillBackground(false);
     _tana = new SavolTanasi(taymer, speaking, std::move(amallar));

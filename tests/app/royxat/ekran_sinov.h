@@ -11,6 +11,8 @@
 #include "app/core/stansiya.h"
 #include "app/exam/exam_manba.h"
 #include "app/exam/exam_rad.h"
+#include "app/platforma/nutq.h"
+#include "app/platforma/ovoz.h"
 #include "app/royxat/royxat_boshqaruv.h"
 #include "app/core/ism.h"
 #include "app/karkas/yozuv.h"
@@ -92,7 +94,8 @@ public:
 class SinovExamManbai : public ExamManba {
 public:
     [[noreturn]] static void yoq() { throw std::logic_error("kutilmagan"); }
-    QCoro::Task<ExamUrinishi> boshla(QString) override { yoq(); }
+    // An exam start waits for the test: the exam screen stays on its countdown.
+    QCoro::Task<ExamUrinishi> boshla(QString) override { co_return co_await boshlashJavobi; }
     QCoro::Task<ExamUrinishi> savol(QString) override { yoq(); }
     QCoro::Task<JavobNatijasi> javob(QString, QString, int) override { yoq(); }
     QCoro::Task<JavobNatijasi> nutqJavob(QString, QString, QString) override { yoq(); }
@@ -109,6 +112,23 @@ public:
     QStringList ochilganlar;
     QStringList tugatilganlar;
     Tamomlovchi<> ochishJavobi;
+    Tamomlovchi<ExamUrinishi> boshlashJavobi;
+};
+
+// The exam screen's voice and ears: nothing is ever read aloud or heard.
+class JimOvoz final : public Ovoz {
+public:
+    QCoro::Task<OvozNatija> oqi(QString, QString) override { co_return co_await hech; }
+    QCoro::Task<> toxtat() override { co_return; }
+    Tamomlovchi<OvozNatija> hech;
+};
+class JimNutq final : public Nutq {
+public:
+    QCoro::Task<NutqNatija> tingla(QStringList, std::chrono::milliseconds) override {
+        co_return co_await hech;
+    }
+    QCoro::Task<> bekor() override { co_return; }
+    Tamomlovchi<NutqNatija> hech;
 };
 
 inline Oquvchi oquvchi(const QString& id, const QString& ism, TesterKodi kod, bool canStart,
@@ -257,11 +277,15 @@ protected:
         reyestr = std::make_shared<Reyestr>();
         reyestr->almashtir(testerManbaProvider, std::shared_ptr<TesterManba>(manba));
         reyestr->almashtir(examManbaProvider, std::shared_ptr<ExamManba>(exam));
+        reyestr->almashtir(ovozProvider, std::shared_ptr<Ovoz>(std::make_shared<JimOvoz>()));
+        reyestr->almashtir(nutqProvider, std::shared_ptr<Nutq>(std::make_shared<JimNutq>()));
         reyestr->almashtir(korinishOmborProvider,
                            std::shared_ptr<KorinishOmbor>(std::make_shared<FaylOmbor>(papka.path())));
         reyestr->almashtir(stansiyaProvider,
                            std::make_shared<QString>(QStringLiteral("1-xona, 3-kompyuter")));
         if (qoshimcha) qoshimcha(*reyestr);
+        // The exam screen takes its services from the process's registry, as in the program.
+        Reyestr::ornat(reyestr);
         ekran = std::make_unique<TesterEkrani>(reyestr);
         ekran->resize(olcham);
         ekran->show();
@@ -270,6 +294,7 @@ protected:
     }
     void yop() {
         ekran.reset();
+        Reyestr::ornat(nullptr);
         reyestr.reset();
         yurgiz();
     }

@@ -321,7 +321,9 @@ TEST_F(TesterEkraniTest, ExamBoshlanganidaQidiruvBoshalib_ExamEkraniKeladi) {
     harf('a');
     EXPECT_EQ(h().sorov, QString()) << "the exam screen has the keys";
     const int oldin = manba->sorovlar;
-    bos(korinadigan(QStringLiteral("exam-yopish")));
+    // As the exam screen does when its result is left.
+    b().examYopildi(ExamYakuni{});
+    yurgiz();
     EXPECT_EQ(h().ekran, Ekran::royxat);
     EXPECT_EQ(manba->sorovlar, oldin + 1) << "the list reloads";
     EXPECT_NE(korinadigan(QStringLiteral("royxat-maydoni")), nullptr);
