@@ -33,6 +33,17 @@ QJsonObject yozuvniOqi(const QString& yol) {
     return v.toObject();
 }
 
+// Builds made for tests take a shorter period from ZUMRAK_YANGILANISH_ORALIGI (seconds), so an
+// end-to-end run sees the checks around an exam without waiting half an hour.
+qint64 tekshirishOraligi() {
+#ifdef ZUMRAK_YANGILANISH_MUHITI
+    bool ok = false;
+    const qint64 s = qEnvironmentVariable("ZUMRAK_YANGILANISH_ORALIGI").toLongLong(&ok);
+    if (ok && s > 0) return s * 1000;
+#endif
+    return ExamYangilanish::oraliqMs;
+}
+
 }  // namespace
 
 QString yangilanishHolatiNomi(YangilanishHolati h) {
@@ -80,7 +91,7 @@ void ExamYangilanish::_holatga(YangilanishHolati h, QString xato) {
 
 void ExamYangilanish::fondaBoshla() {
     if (_taymer.faol()) return;
-    _taymer = harSafar(oraliqMs, [this] { yolgaQoy(tekshir(), "yangilanish"); });
+    _taymer = harSafar(tekshirishOraligi(), [this] { yolgaQoy(tekshir(), "yangilanish"); });
     yolgaQoy(tekshir(), "yangilanish");
 }
 
