@@ -52,27 +52,6 @@ int ikkiQatorTepasi(int boy, int birinchi, int ikkinchi, int oraliq) {
     return (boy - birinchi - (ikkinchi > 0 ? oraliq + ikkinchi : 0)) / 2;
 }
 
-// The table card: white, radius 30, with the card shadow.
-class OqKarta : public QWidget {
-public:
-    explicit OqKarta(qreal radius, QWidget* ota = nullptr) : QWidget(ota), _radius(radius) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        new TashqiSoya(this, ExSoya::karta, radius);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(rang::oq);
-        p.drawRoundedRect(QRectF(rect()), _radius, _radius);
-    }
-
-private:
-    qreal _radius;
-};
-
 // The column headers at the cell positions.
 class UstunSarlavhalari : public QWidget {
 public:
@@ -270,7 +249,7 @@ JadvalKorinishi::JadvalKorinishi(const RoyxatQismi& q, QWidget* ota)
     _filtrlar = new Filtrlar(true, [b](Filtr f) { b->filtrTanla(f); }, _ustun);
     ustun->addWidget(_filtrlar);
 
-    _karta = new OqKarta(u::jadvalRadiusi, _ustun);
+    _karta = new OqQuti(u::jadvalRadiusi, ExSoya::karta, _ustun);
     _karta->setObjectName(QStringLiteral("jadval-karta"));
     auto* karta = new QVBoxLayout(_karta);
     karta->setContentsMargins(0, 18, 0, 10);

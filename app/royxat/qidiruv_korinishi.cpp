@@ -40,27 +40,6 @@ Yozuv* birQator(const MatnUslubi& uslub, QWidget* ota) {
 
 int boyi(const Yozuv* y) { return int(std::ceil(y->uslub().qatorBalandligi())); }
 
-// A white rounded card with a shadow behind its children.
-class OqQuti : public QWidget {
-public:
-    OqQuti(qreal radius, const Soyalar& soya, QWidget* ota) : QWidget(ota), _radius(radius) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        new TashqiSoya(this, soya, radius);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(rang::oq);
-        p.drawRoundedRect(QRectF(rect()), _radius, _radius);
-    }
-
-private:
-    qreal _radius;
-};
-
 // Key caps "↑" "↓" "tanlash", "Enter" "ochish".
 class KlaviaturaKorsatmasi : public QWidget {
 public:

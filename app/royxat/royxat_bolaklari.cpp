@@ -342,4 +342,17 @@ void QidiruvQatori::joyla() {
     }
 }
 
+OqQuti::OqQuti(qreal radius, const Soyalar& soya, QWidget* ota) : QWidget(ota), _radius(radius) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    new TashqiSoya(this, soya, radius);
+}
+
+void OqQuti::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(rang::oq);
+    p.drawRoundedRect(QRectF(rect()), _radius, _radius);
+}
+
 }  // namespace zumrak

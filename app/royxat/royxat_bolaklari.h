@@ -3,6 +3,7 @@
 #include "app/karkas/bos.h"
 #include "app/royxat/korinish_qoidalari.h"
 #include "app/royxat/oquvchi.h"
+#include "app/theme/soya.h"
 
 #include <QWidget>
 
@@ -14,6 +15,18 @@ class Yozuv;
 
 // The pieces the three list views share. Each is painted from a value (`ornat`) and repaints
 // only when that value changes.
+
+// A white rounded card with a shadow behind it and its children.
+class OqQuti : public QWidget {
+public:
+    OqQuti(qreal radius, const Soyalar& soya, QWidget* ota);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    qreal _radius;
+};
 
 // The row's state chip: the server's text on a pill coloured by `chipUslubi`.
 class HolatChipi : public QWidget {
