@@ -260,6 +260,7 @@ QJsonObject ExamXizmati::boshla(const Hisob& h, const QJsonObject& tana) {
         u.savolHolati = berilmagan;
         u.joriySavol.clear();
         u.oxirgiAloqa = hozir;
+        _holatlar.aloqa(u.id);
         if (!deferMi(tana)) _savolBer(u, hozir);
         _saqla(u);
         const QJsonObject javob = _urinishJson(u, true, hozir);
@@ -291,6 +292,7 @@ QJsonObject ExamXizmati::boshla(const Hisob& h, const QJsonObject& tana) {
     u.savolHolati = berilmagan;
     u.boshlangan = hozir;
     u.oxirgiAloqa = hozir;
+    _holatlar.aloqa(u.id);
     if (!deferMi(tana)) _savolBer(u, hozir);
     _saqla(u);
     const QJsonObject javob = _urinishJson(u, false, hozir);
@@ -307,6 +309,7 @@ QJsonObject ExamXizmati::savol(const Hisob& h, const QString& id) {
     if (u.holat == jarayonda && !u.uzilgan) {
         if (u.savolHolati != jonli) _savolBer(u, hozir);
         u.oxirgiAloqa = hozir;
+        _holatlar.aloqa(u.id);
         _saqla(u);
     }
     const QJsonObject javob = _urinishJson(u, false, hozir);
@@ -344,21 +347,24 @@ QJsonObject ExamXizmati::javob(const Hisob& h, const QString& id, const QJsonObj
     const Hukm hukm = indexBor ? variantniBahola(s, idx.toInt()) : matnniBahola(s, matn.toString());
     const bool kech = u.muddatli && hozir > u.muddat + kechikishUzriMs;
     u.oxirgiAloqa = hozir;
+    _holatlar.aloqa(u.id);
 
     QJsonObject javob{
         {QStringLiteral("recognized"), kech || hukm != Hukm::tanilmadi},
         {QStringLiteral("isCorrect"), !kech && hukm == Hukm::togri},
         {QStringLiteral("late"), kech},
     };
-    if (kech || hukm == Hukm::xato) {
+    const bool togri = !kech && hukm == Hukm::togri;
+    const bool xato = !kech && hukm == Hukm::xato;
+    if (kech || togri || xato) {
         ++u.javoblar;
-        _yakunla(u, false, kech ? QStringLiteral("vaqt") : QStringLiteral("xato"), hozir);
-    } else if (hukm == Hukm::togri) {
-        ++u.javoblar;
-        ++u.togrilar;
+        if (togri) ++u.togrilar;
         u.savolHolati = berilmagan;
         u.joriySavol.clear();
-        if (u.javoblar >= u.savollar.size())
+        // A late answer fails at once; wrong ones only when they reach the rules' allowance.
+        if (kech || (xato && u.javoblar - u.togrilar >= qoidalar().maxMistakes))
+            _yakunla(u, false, kech ? QStringLiteral("vaqt") : QStringLiteral("xato"), hozir);
+        else if (u.javoblar >= u.savollar.size())
             _yakunla(u, true, {}, hozir);
         else if (!deferMi(tana))
             _savolBer(u, hozir);
@@ -371,7 +377,7 @@ QJsonObject ExamXizmati::javob(const Hisob& h, const QString& id, const QJsonObj
     javob.insert(QStringLiteral("serverNow"), MarkazSoati::iso(hozir));
     javob.insert(QStringLiteral("result"), _natijaJson(u));
     javob.insert(QStringLiteral("questionState"), u.savolHolati);
-    if (hukm == Hukm::togri && !kech && u.holat == jarayonda && u.savolHolati == jonli)
+    if ((togri || xato) && u.holat == jarayonda && u.savolHolati == jonli)
         javob.insert(QStringLiteral("question"), _savolJson(u));
     t.tasdiqla();
     return javob;
@@ -390,6 +396,7 @@ QJsonObject ExamXizmati::tugat(const Hisob& h, const QString& id, const QJsonObj
     // late from the journal) changes nothing and returns the result it has.
     if (u.holat == jarayonda) {
         u.oxirgiAloqa = hozir;
+        _holatlar.aloqa(u.id);
         if (sababli) {
             _yakunla(u, false, sabab.toString(), hozir);
         } else if (u.javoblar == 0) {
@@ -425,6 +432,7 @@ QJsonObject ExamXizmati::holat(const Hisob& h, const QString& id) {
     // Asking after the attempt is the heartbeat that keeps it from being interrupted.
     if (u.holat == jarayonda && !u.uzilgan) {
         u.oxirgiAloqa = hozir;
+        _holatlar.aloqa(u.id);
         _saqla(u);
     }
     const QJsonObject javob = _urinishJson(u, false, hozir);

@@ -42,14 +42,15 @@ struct Urinish {
     bool muddatli = true;
     qint64 boshlangan = 0;
     std::optional<qint64> tugagan;
-    qint64 oxirgiAloqa = 0;
+    qint64 oxirgiAloqa = 0;  // wall clock, for whoever reads the database; silence is timed in Holatlar
     QString sabab;
     QString natija;         // the final result as JSON text
 };
 
 // Exams: the server issues every question, keeps its deadline, judges every answer and decides
-// pass or fail. The first wrong answer fails the attempt; an answer later than the deadline plus
-// a short grace counts as late; passing the last question passes the step.
+// pass or fail. The rules' `maxMistakes`-th wrong answer fails the attempt, a late one (later
+// than the deadline plus a short grace) at once; answering the last question within the
+// allowance passes the step.
 class ExamXizmati {
 public:
     // How long after the deadline an answer still counts, for the trip over the network.

@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
         } else if (ombor.boshmi()) {
             yoz(stderr, QStringLiteral("zumrak_markaz: baza bo'sh (hisob yo'q) — demo uchun --seed bilan ishga tushiring\n"));
         }
+        // The centre's rules live in the database; the flag changes them for good.
+        if (s.maxMistakes) ombor.sozlamaYoz(QStringLiteral("maxMistakes"), QString::number(*s.maxMistakes));
         MarkazServer server(s, ombor);
         const quint16 port = server.tingla();
         yoz(stdout, QStringLiteral("zumrak_markaz: %1://%2:%3/api tinglamoqda\n")

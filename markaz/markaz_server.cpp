@@ -165,6 +165,9 @@ void MarkazServer::_sorov(const HttpSorov& sorov, const JavobYoli& yol) {
     vaqt.start();
     const QString usul = QString::fromLatin1(sorov.usul);
     const QString manzil = QString::fromLatin1(sorov.yol);
+    // Logged when it arrives too: a reply that comes late, or never, still shows when it was
+    // asked for.
+    jurnal(usul + u' ' + manzil + QStringLiteral(" keldi"));
     // Token replies must not be kept by any cache on the way.
     const bool auth = manzil.startsWith(QStringLiteral("/api/auth/"));
     auto yubor = [this, yol, vaqt, usul, manzil, auth](HttpJavob j) {
@@ -322,10 +325,21 @@ std::optional<HttpJavob> MarkazServer::_yonalt(const HttpSorov& sorov, const QSt
     // Test mode only: move the server's clock, peek at the right answer.
     if (_sozlamalar.sinov && a == QStringLiteral("_sinov")) {
         if (n == 2 && b == QStringLiteral("soat") && post) {
-            const QJsonValue ms = tana(sorov).value(QStringLiteral("oldingaMs"));
-            if (!ms.isDouble() || ms.toDouble() < 0)
-                throw Rad(400, QStringLiteral("NOTOGRI_SOROV"), QStringLiteral("\"oldingaMs\" musbat son bo'lishi kerak"));
-            _soat.oldinga(qint64(ms.toDouble()));
+            // "oldingaMs": time passes on every clock (a pause); "sakrashMs": the wall clock
+            // alone steps, forward or back.
+            const QJsonObject t = tana(sorov);
+            const QJsonValue oldinga = t.value(QStringLiteral("oldingaMs"));
+            const QJsonValue sakrash = t.value(QStringLiteral("sakrashMs"));
+            QStringList xatolar;
+            if (!oldinga.isUndefined() && (!oldinga.isDouble() || oldinga.toDouble() < 0))
+                xatolar << QStringLiteral("\"oldingaMs\" musbat son bo'lishi kerak");
+            if (!sakrash.isUndefined() && !sakrash.isDouble())
+                xatolar << QStringLiteral("\"sakrashMs\" son bo'lishi kerak");
+            if (oldinga.isUndefined() && sakrash.isUndefined())
+                xatolar << QStringLiteral("\"oldingaMs\" yoki \"sakrashMs\" kerak");
+            if (!xatolar.isEmpty()) throw Rad(400, QStringLiteral("NOTOGRI_SOROV"), xatolar);
+            if (oldinga.isDouble()) _soat.oldinga(qint64(oldinga.toDouble()));
+            if (sakrash.isDouble()) _soat.sakra(qint64(sakrash.toDouble()));
             return json(QJsonObject{{QStringLiteral("serverNow"), MarkazSoati::iso(_soat.hozirMs())}});
         }
         if (n == 3 && b == QStringLiteral("urinish") && get) return json(_exam.sinovJavobi(qism.value(2)));

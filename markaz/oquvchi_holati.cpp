@@ -75,10 +75,26 @@ QJsonObject OquvchiHolati::json() const {
 Holatlar::Holatlar(Ombor& ombor, const MarkazSoati& soat, int uzilishSoniya)
     : _ombor(ombor), _soat(soat), _uzilishMs(qint64(uzilishSoniya) * 1000) {}
 
+void Holatlar::aloqa(const QString& attemptId) { _aloqa.insert(attemptId, _soat.monotonMs()); }
+
 void Holatlar::uzilganlarniBelgila() {
-    _ombor.ishla(QStringLiteral("UPDATE urinishlar SET uzilgan = 1"
-                                " WHERE holat = 'JARAYONDA' AND uzilgan = 0 AND oxirgi_aloqa < ?"),
-                 {_soat.hozirMs() - _uzilishMs});
+    const qint64 hozir = _soat.monotonMs();
+    QHash<QString, qint64> tirik;
+    QStringList uzilganlar;
+    QSqlQuery q = _ombor.ishla(
+        QStringLiteral("SELECT id FROM urinishlar WHERE holat = 'JARAYONDA' AND uzilgan = 0"));
+    while (q.next()) {
+        const QString id = q.value(0).toString();
+        const qint64 oxirgi = _aloqa.value(id, 0);
+        if (hozir - oxirgi > _uzilishMs)
+            uzilganlar << id;
+        else
+            tirik.insert(id, oxirgi);
+    }
+    for (const QString& id : uzilganlar)
+        _ombor.ishla(QStringLiteral("UPDATE urinishlar SET uzilgan = 1 WHERE id = ?"), {id});
+    // Only live attempts are remembered: the map stays the size of the exam room.
+    _aloqa = std::move(tirik);
 }
 
 void Holatlar::_dasturniYukla() {

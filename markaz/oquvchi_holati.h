@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -66,7 +67,11 @@ class Holatlar {
 public:
     Holatlar(Ombor& ombor, const MarkazSoati& soat, int uzilishSoniya);
 
+    // A station was heard from about the attempt.
+    void aloqa(const QString& attemptId);
     // Marks running attempts that have had no contact for the interruption time as interrupted.
+    // Contact is kept in memory on the monotonic clock; an attempt not heard from since the
+    // server started counts from the start.
     void uzilganlarniBelgila();
 
     QList<OquvchiHolati> hammasi(qint64 stansiyaId);  // sorted by normalised name, then id
@@ -81,6 +86,7 @@ private:
     Ombor& _ombor;
     const MarkazSoati& _soat;
     qint64 _uzilishMs;
+    QHash<QString, qint64> _aloqa;  // attempt id → monotonic time of its last contact
     QMap<int, QadamMalumoti> _dastur;
 };
 

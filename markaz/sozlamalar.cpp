@@ -79,6 +79,8 @@ MarkazSozlamalari sozlamalarniOqi(const QStringList& args) {
             s.refreshSoniya = sonniOqi(a, qiymat()[0], 1, 365 * 86400);
         } else if (a == QStringLiteral("--uzilish")) {
             s.uzilishSoniya = sonniOqi(a, qiymat()[0], 5, 86400);
+        } else if (a == QStringLiteral("--max-mistakes")) {
+            s.maxMistakes = sonniOqi(a, qiymat()[0], 1, 100);
         } else if (a == QStringLiteral("--parol-takrori")) {
             s.parolTakrori = sonniOqi(a, qiymat()[0], 1000, 100'000'000);
         } else if (a == QStringLiteral("--sorov-vaqti")) {
@@ -108,7 +110,8 @@ QString foydalanishMatni() {
         "Foydalanish: zumrak_markaz --db FILE [--port 3000] [--seed] [--tls CERT KEY]\n"
         "                           [--updates DIR] [--host 127.0.0.1] [--ovoz-kesh DIR]\n"
         "                           [--access-ttl 900] [--refresh-ttl 2592000] [--uzilish 30]\n"
-        "                           [--parol-takrori 600000] [--sorov-vaqti 10] [--bosh-vaqt 30]\n"
+        "                           [--max-mistakes N] [--parol-takrori 600000] [--sorov-vaqti 10]\n"
+        "                           [--bosh-vaqt 30]\n"
         "\n"
         "  --db FILE          SQLite baza (yo'q bo'lsa yaratiladi)\n"
         "  --port N           tinglanadigan port (0: bo'sh port tanlanadi), standart 3000\n"
@@ -120,6 +123,7 @@ QString foydalanishMatni() {
         "  --access-ttl S     access token muddati (soniya)\n"
         "  --refresh-ttl S    refresh token muddati (soniya)\n"
         "  --uzilish S        shuncha soniya aloqasiz qolgan exam uzilgan hisoblanadi\n"
+        "  --max-mistakes N   examni yiqitadigan xatolar soni (bazada saqlanadi; demo: 1)\n"
         "  --parol-takrori N  yangi parol xeshlari uchun PBKDF2 takrorlari (faqat sinov uchun kamaytiring)\n"
         "  --sorov-vaqti S    so'rov to'liq kelishi uchun vaqt (soniya)\n"
         "  --bosh-vaqt S      ochiq qolgan ulanish keyingi so'rovni shuncha kutadi (soniya)\n");

@@ -27,6 +27,7 @@ struct MarkazSozlamalari {
     int accessSoniya = 900;       // access token lifetime, sent as "expiresIn"
     int refreshSoniya = 30 * 86400;
     int uzilishSoniya = 30;       // an attempt without contact this long becomes interrupted
+    std::optional<int> maxMistakes;  // the rules' allowance of wrong answers, stored when given
     int parolTakrori = 600'000;   // PBKDF2 iterations of new password digests
     int sorovMs = 10'000;         // time for a whole request to arrive
     int boshMs = 30'000;          // a kept-alive connection's wait for its next request

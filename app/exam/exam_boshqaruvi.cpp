@@ -16,8 +16,6 @@ namespace zumrak {
 
 namespace {
 
-const QString internetYoq = QStringLiteral("Internet yo'q — exam boshlanmaydi");
-
 QString fazaSababi(Faza f) {
     switch (f) {
         case Faza::vaqt: return QStringLiteral("vaqt");
@@ -31,28 +29,6 @@ QCoro::Task<> hukmYubor(std::shared_ptr<ExamManba> manba, QString examId, QStrin
         co_await manba->tugat(examId, sabab);
     } catch (const ExamRad&) {
         // The server refused: it already knows how the attempt ended.
-    }
-}
-
-QCoro::Task<> jimTugat(std::shared_ptr<ExamManba> manba, QString examId) {
-    try {
-        co_await manba->tugat(examId, std::nullopt);
-    } catch (...) {
-    }
-}
-
-QCoro::Task<> qulfniOch(std::shared_ptr<ExamQulfi> qulf) {
-    try {
-        co_await qulf->tugat();
-    } catch (...) {
-        // The lock is off on our side whatever the host answered.
-    }
-}
-
-QCoro::Task<> ovozniToxtat(std::shared_ptr<Ovoz> ovoz) {
-    try {
-        co_await ovoz->toxtat();
-    } catch (...) {
     }
 }
 
@@ -74,6 +50,12 @@ QCoro::Task<> muddatTugasa(qint64 ms, Tamomlovchi<std::optional<ExamNatijasi>> j
 }
 
 }  // namespace
+
+int davomRaqami(const std::optional<ExamSavoli>& savol, Faza faza,
+                const std::optional<ExamUrinishi>& urinish) {
+    if (savol) return savol->number + (faza == Faza::togri || faza == Faza::notogri ? 1 : 0);
+    return urinish ? urinish->answeredCount + 1 : 1;
+}
 
 QStringList savolGrammatikasi(const ExamSavoli& savol) {
     QJsonArray stt;
@@ -105,6 +87,28 @@ HukmYuboruvchi ExamBoshqaruvi::qulfHukminiYubor(std::shared_ptr<ExamManba> manba
     return [manba](QString examId, QString sabab) { return hukmYubor(manba, examId, sabab); };
 }
 
+QCoro::Task<> ExamBoshqaruvi::_jimTugat(std::shared_ptr<ExamManba> manba, QString examId) {
+    try {
+        co_await manba->tugat(examId, std::nullopt);
+    } catch (...) {
+    }
+}
+
+QCoro::Task<> ExamBoshqaruvi::_qulfniOch(std::shared_ptr<ExamQulfi> qulf) {
+    try {
+        co_await qulf->tugat();
+    } catch (...) {
+        // The lock is off on our side whatever the host answered.
+    }
+}
+
+QCoro::Task<> ExamBoshqaruvi::_ovozniToxtat(std::shared_ptr<Ovoz> ovoz) {
+    try {
+        co_await ovoz->toxtat();
+    } catch (...) {
+    }
+}
+
 QDateTime ExamBoshqaruvi::_hozir() const { return Soat::hozir(); }
 
 AloqaXatoTuri ExamBoshqaruvi::_kutilmagan(const char* qayerda, const std::exception& e) {
@@ -124,118 +128,6 @@ void ExamBoshqaruvi::_taymer(qint64 ms, std::function<void()> ish) {
         _taymerlar.erase(it);
         if (!_yopilgan) ishNusxa();
     });
-}
-
-// --- start ---------------------------------------------------------------------------------
-
-void ExamBoshqaruvi::boshla() {
-    if (_boshlangan || _yopilgan) return;
-    _boshlangan = true;
-    _sanoqBoshi = _boshlanganVaqt = _hozir();
-    _tikTaymer = harSafar(ExamVaqt::tik, [this] { _tik(); });
-    _qulfUlanishi = connect(_qulf.get(), &ExamQulfi::ozgardi, this, [this] { _qulfOzgardi(); });
-    yolgaQoy(_serverdaBoshla(), "exam boshlash");
-    _taymer(ExamVaqt::sanoq, [this] { yolgaQoy(_sanoqTugadi(), "exam sanog'i"); });
-}
-
-QCoro::Task<> ExamBoshqaruvi::_serverdaBoshla() {
-    const Qorovul q = _tirik.qorovul();
-    Tamomlovchi<bool> natija = _serverdaBoshlash;
-    bool ok = false;
-    try {
-        ok = co_await _boshlashQadamlari();
-    } catch (const std::exception& e) {
-        // A start that broke midway must not leave the countdown hanging, nor a lock on.
-        natija.tugat(false);
-        if (!q || _yopilgan) throw;
-        static_cast<void>(_kutilmagan("boshlash", e));
-        yolgaQoy(qulfniOch(_qulf), "qulfni ochish");
-        _radEt(QStringLiteral("Server javob bermadi"));
-        co_return;
-    } catch (...) {
-        natija.tugat(false);
-        throw;
-    }
-    natija.tugat(ok);
-}
-
-QCoro::Task<bool> ExamBoshqaruvi::_boshlashQadamlari() {
-    const Qorovul q = _tirik.qorovul();
-    std::shared_ptr<ExamQulfi> qulf = _qulf;
-    std::shared_ptr<ExamManba> manba = _manba;
-
-    // An earlier window exit is still being delivered: its verdict goes first.
-    if (qulf->yuborilmoqdami()) {
-        co_await qulf->yuborishniKut();
-        if (!q || _yopilgan) co_return false;
-    }
-    const bool tozami = co_await qulf->qoldiqniYubor(qulfHukminiYubor(manba));
-    if (!q || _yopilgan) co_return false;
-    if (!tozami) {
-        _radEt(internetYoq);
-        co_return false;
-    }
-
-    std::optional<ExamUrinishi> u;
-    std::optional<AloqaXatoTuri> aloqa;
-    std::optional<QString> rad;
-    try {
-        u = co_await manba->boshla(_oquvchi.studentId);
-    } catch (const AloqaXatosi& e) {
-        aloqa = e.turi;
-    } catch (const ExamRad& e) {
-        rad = e.message;
-    }
-    if (!q || _yopilgan) co_return false;
-    if (aloqa) {
-        _radEt(*aloqa == AloqaXatoTuri::oflayn ? internetYoq
-                                               : QStringLiteral("Server javob bermadi"));
-        co_return false;
-    }
-    if (rad) {
-        _radEt(*rad);
-        co_return false;
-    }
-
-    _serverSoati.moslash(u->serverNow, _hozir());
-    _urinish = u;
-    if (u->tugagan()) {
-        _radEt(QStringLiteral("Exam allaqachon tugagan"));
-        co_return false;
-    }
-
-    bool qulfYoqildi = true;
-    try {
-        co_await qulf->boshla(u->attemptId, qulfHukminiYubor(manba));
-    } catch (const QulfXato&) {
-        qulfYoqildi = false;
-    }
-    if (!qulfYoqildi) {
-        // A fresh attempt that cannot be locked is abandoned on the server without a mark.
-        if (!u->resumed) yolgaQoy(jimTugat(manba, u->attemptId), "qulfsiz exam");
-        if (q) _radEt(QStringLiteral("Exam qulfi yoqilmadi — exam boshlanmadi"));
-        co_return false;
-    }
-    if (!q || _yopilgan) {
-        // Closed while the lock was being turned on: never leave a student locked in.
-        yolgaQoy(qulfniOch(qulf), "qulfni ochish");
-        co_return false;
-    }
-    co_return true;
-}
-
-void ExamBoshqaruvi::_radEt(const QString& matn) {
-    if (_yopilgan) return;
-    _yop();
-    _xabarBer();
-    if (_radEtilganda) _radEtilganda(matn);
-}
-
-QCoro::Task<> ExamBoshqaruvi::_sanoqTugadi() {
-    const Qorovul q = _tirik.qorovul();
-    const bool ok = co_await _serverdaBoshlash;
-    if (!q || !ok || _yopilgan) co_return;
-    co_await _savolSora();
 }
 
 // --- getters -------------------------------------------------------------------------------
@@ -282,11 +174,44 @@ void ExamBoshqaruvi::_tik() {
     if (_bosqich == ExamBosqich::savol && _faza == Faza::javob && !_uzilish && _savol &&
         !_savol->muddatsiz && qolganMs() <= 0)
         _vaqtTugadi();
-    if (_bosqich == ExamBosqich::savol && !_uzilish && !_yurakKetmoqda &&
-        (_faza == Faza::oqish || _faza == Faza::javob) &&
+    _oqishChegarasi();
+    _nutqsizChegara();
+    // The attempt is kept alive from the moment the start succeeded: a countdown held up by
+    // the lock, or a first question long in coming, must not let the server think us gone.
+    const bool sanoqda = _bosqich == ExamBosqich::sanoq && _urinish && !_urinish->tugagan();
+    const bool savolda = _bosqich == ExamBosqich::savol &&
+                         (_faza == Faza::oqish || _faza == Faza::javob);
+    if (!_yopilgan && (sanoqda || savolda) && !_uzilish && !_yurakKetmoqda &&
         _oxirgiAloqa.msecsTo(_hozir()) >= ExamVaqt::yurak)
         yolgaQoy(_yurakUrishi(), "yurak urishi");
     _xabarBer();
+}
+
+// A timed question's answer window opens when the server's deadline leaves exactly its length,
+// whatever the voice is doing: a slow download or a long reading must not eat into it.
+void ExamBoshqaruvi::_oqishChegarasi() {
+    if (_bosqich != ExamBosqich::savol || _faza != Faza::oqish || !_savol || _savol->muddatsiz)
+        return;
+    const QDateTime ochilish = _savol->deadlineAt.addMSecs(-std::max(0, _savol->answerMs));
+    if (_serverSoati.hozir(_hozir()) < ochilish) return;
+    yolgaQoy(_ovozniToxtat(_ovoz), "ovozni to'xtatish");
+    _javobga();
+}
+
+// An untimed spoken question has no deadline to end it: when speech does not work (no
+// microphone, no recogniser, nothing to listen for, a silent microphone) and nothing changes
+// for the length of its answer window, it ends as timed out, and the server is told "vaqt".
+void ExamBoshqaruvi::_nutqsizChegara() {
+    const bool nutqsiz = _bosqich == ExamBosqich::savol && _faza == Faza::javob && _savol &&
+                         _savol->muddatsiz && _savol->hideText && !_uzilish && _nutqXato;
+    if (!nutqsiz) {
+        _nutqsizBoshi.reset();
+        return;
+    }
+    if (!_nutqsizBoshi) _nutqsizBoshi = _hozir();
+    const qint64 chegara =
+        _savol->answerMs > 0 ? _savol->answerMs : ExamVaqt::muddatsizTinglash;
+    if (_nutqsizBoshi->msecsTo(_hozir()) >= chegara) _vaqtTugadi();
 }
 
 QCoro::Task<> ExamBoshqaruvi::_yurakUrishi() {
@@ -386,14 +311,14 @@ void ExamBoshqaruvi::_yop() {
     _qaytaUlanishTaymer.bekor();
     _taymerlar.clear();
     disconnect(_qulfUlanishi);
-    yolgaQoy(ovozniToxtat(_ovoz), "ovozni to'xtatish");
+    yolgaQoy(_ovozniToxtat(_ovoz), "ovozni to'xtatish");
     _tinglashniToxtat();
 }
 
 void ExamBoshqaruvi::_yakunla(ExamYakuni y) {
     if (_yopilgan) return;
     _yop();
-    yolgaQoy(qulfniOch(_qulf), "qulfni ochish");
+    yolgaQoy(_qulfniOch(_qulf), "qulfni ochish");
     if (y.uzilgan || y.xabar) {
         _xabarBer();
         if (_yopilganda) _yopilganda(y);

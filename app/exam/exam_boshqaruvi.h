@@ -25,6 +25,15 @@ namespace zumrak {
 // The phrases a speaking question listens for: its recogniser options, else its variants.
 QStringList savolGrammatikasi(const ExamSavoli& savol);
 
+// The question an interrupted exam continues from: the current one, or the next once the current
+// one is counted (right, or wrong with the attempt going on); without a question, the one after
+// those answered.
+int davomRaqami(const std::optional<ExamSavoli>& savol, Faza faza,
+                const std::optional<ExamUrinishi>& urinish);
+
+// The step before the first question that is under way; a start past its deadline names it.
+enum class BoshlashQadami { oldingiHukm, boshlash, qulf, tayyor };
+
 // Runs one exam for one student, from the countdown to the result view. Headless: the exam
 // screen reads its state and calls its operations; `ozgardi` fires on every change and tick.
 class ExamBoshqaruvi : public QObject {
@@ -74,6 +83,9 @@ public:
     // Sends the lock's window-exit verdict; a server refusal counts as delivered.
     static HukmYuboruvchi qulfHukminiYubor(std::shared_ptr<ExamManba> manba);
 
+    // The refusal of a start whose step was still under way at the deadline.
+    static QString muddatRadi(BoshlashQadami qadam);
+
 Q_SIGNALS:
     void ozgardi();
 
@@ -88,10 +100,18 @@ private:
     void _xabarBer();
     void _taymer(qint64 ms, std::function<void()> ish);
 
+    // Background work that needs nothing of the controller, so it may outlive it.
+    static QCoro::Task<> _jimTugat(std::shared_ptr<ExamManba> manba, QString examId);
+    static QCoro::Task<> _qulfniOch(std::shared_ptr<ExamQulfi> qulf);
+    static QCoro::Task<> _ovozniToxtat(std::shared_ptr<Ovoz> ovoz);
+
     QCoro::Task<> _serverdaBoshla();
     QCoro::Task<bool> _boshlashQadamlari();
+    void _boshlashMuddatiOtdi();
     void _radEt(const QString& matn);
     QCoro::Task<> _sanoqTugadi();
+    QCoro::Task<> _qaytaBoshla();
+    void _uzilganYakun(int savolRaqami, std::optional<QString> xabar = std::nullopt);
     QCoro::Task<> _savolSora();
     void _urinishQabul(const ExamUrinishi& u);
     void _savolBer(const ExamSavoli& q);
@@ -104,7 +124,12 @@ private:
     void _javobYubor(const ExamSavoli& q, JavobYuboruvchi yubor, bool ovozli,
                      std::optional<int> indeks);
     QCoro::Task<> _hukmniKut(ExamSavoli q, JavobYuboruvchi yubor, int n);
+    void _hisoblandi(bool togri, int n, std::function<void()> keyin);
+    void _hukmdanKeyin(const JavobNatijasi& hukm);
+    std::optional<bool> _hisoblanganTogrimi(const ExamUrinishi& u) const;
     void _tik();
+    void _oqishChegarasi();
+    void _nutqsizChegara();
     QCoro::Task<> _yurakUrishi();
     void _vaqtTugadi();
     void _yiqil(Faza f);
@@ -140,6 +165,11 @@ private:
 
     bool _yopilgan = false;
     bool _boshlangan = false;
+    BoshlashQadami _boshlashQadami = BoshlashQadami::oldingiHukm;
+    bool _yangiUrinish = false;   // the start made a fresh attempt (not a resumed one)
+    bool _qaytaBoshlandi = false; // an attempt cut off before its first question was taken up
+    // Since when speech has not worked on an untimed question (the question ends after a while).
+    std::optional<QDateTime> _nutqsizBoshi;
     QDateTime _sanoqBoshi;
     QDateTime _boshlanganVaqt;
     QDateTime _fazaBoshi;

@@ -65,11 +65,12 @@ void ExamBoshqaruvi::_urinishQabul(const ExamUrinishi& u) {
             _taymer(ExamVaqt::savolniQaytaSorash, [this] { yolgaQoy(_savolSora(), "savol so'rash"); });
         else
             yolgaQoy(_savolSora(), "savol so'rash");
+    } else if (_savolTartibi == 0 && _yangiUrinish && u.answeredCount == 0 && !_qaytaBoshlandi) {
+        // Cut off before the student saw anything: taken up again at once, once.
+        _qaytaBoshlandi = true;
+        yolgaQoy(_qaytaBoshla(), "exam davomi");
     } else {
-        ExamYakuni y;
-        y.uzilgan = true;
-        y.savolRaqami = u.answeredCount + 1;
-        _yakunla(y);
+        _uzilganYakun(u.answeredCount + 1);
     }
 }
 
@@ -100,6 +101,8 @@ void ExamBoshqaruvi::_savolBer(const ExamSavoli& q) {
     ++_savolTartibi;
     _xabarBer();
     yolgaQoy(_oqi(q, _savolTartibi), "savolni o'qish");
+    // A question that came late may have no reading time left at all.
+    _oqishChegarasi();
 }
 
 QCoro::Task<> ExamBoshqaruvi::_oqi(ExamSavoli q, int n) {
@@ -215,6 +218,7 @@ void ExamBoshqaruvi::_tinglashniToxtat() {
 
 void ExamBoshqaruvi::mikBosildi() {
     if (!_savol || !_savol->hideText || _yopilgan || _faza != Faza::javob || _uzilish) return;
+    _nutqsizBoshi.reset();  // the student tries again: the bound of a speechless question restarts
     if (!_tinglanmoqda) {
         _nutqXato.reset();
         _signalYoqSoni = 0;
@@ -280,6 +284,9 @@ QCoro::Task<> ExamBoshqaruvi::_hukmniKut(ExamSavoli q, JavobYuboruvchi yubor, in
         co_await _qaytaOqi();
         co_return;
     }
+    // The server's time goes with the local time it arrived at, not with the end of the hold.
+    _oxirgiAloqa = _hozir();
+    _serverSoati.moslash(v->serverNow, _oxirgiAloqa);
     // The checking display lasts at least its minimum, however fast the server was.
     const qint64 qoldi = ExamVaqt::tekshirish - (VaqtManbai::joriy().monotonMs() - boshi);
     if (qoldi > 0) {
@@ -289,8 +296,6 @@ QCoro::Task<> ExamBoshqaruvi::_hukmniKut(ExamSavoli q, JavobYuboruvchi yubor, in
     // A verdict that finds the question already failed (the student left the window) is late.
     if (_yopilgan || _savolTartibi != n || yiqilishFazasimi(_faza)) co_return;
 
-    _oxirgiAloqa = _hozir();
-    _serverSoati.moslash(v->serverNow, _oxirgiAloqa);
     if (!v->recognized) {
         _faza = Faza::javob;
         _tanlangan.reset();
@@ -300,26 +305,51 @@ QCoro::Task<> ExamBoshqaruvi::_hukmniKut(ExamSavoli q, JavobYuboruvchi yubor, in
         if (_savol) _tingla(*_savol, n);
         co_return;
     }
-    if (v->isCorrect) {
-        _faza = Faza::togri;
-        _xabarBer();
-        const JavobNatijasi hukm = *v;
-        _taymer(ExamVaqt::togri, [this, n, hukm] {
-            if (_savolTartibi != n) return;
-            if (hukm.tugadi()) {
-                ExamYakuni y;
-                y.otdi = hukm.status == u"OTDI";
-                y.natija = hukm.result;
-                _yakunla(y);
-            } else {
-                yolgaQoy(_savolSora(), "keyingi savol");
-            }
-        });
-        co_return;
+    const JavobNatijasi hukm = *v;
+    if (!hukm.isCorrect) {
+        _oxirgiNatija = hukm.result;
+        // The server decides whether a mistake ends the exam: only a failed attempt fails it.
+        if (hukm.status == u"YIQILDI") {
+            _yiqil(hukm.late ? Faza::vaqt : Faza::xato);
+            co_return;
+        }
     }
-    _oxirgiNatija = v->result;
-    _yiqil(v->late ? Faza::vaqt : Faza::xato);
+    _hisoblandi(hukm.isCorrect, n, [this, hukm] { _hukmdanKeyin(hukm); });
     static_cast<void>(q);
+}
+
+// A counted answer: shown right for 700 ms or wrong for 1200 ms, then `keyin` goes on unless the
+// question changed or failed meanwhile.
+void ExamBoshqaruvi::_hisoblandi(bool togri, int n, std::function<void()> keyin) {
+    const Faza f = togri ? Faza::togri : Faza::notogri;
+    _faza = f;
+    _xabarBer();
+    _taymer(togri ? ExamVaqt::togri : ExamVaqt::notogri, [this, n, f, keyin = std::move(keyin)] {
+        if (_savolTartibi == n && _faza == f) keyin();
+    });
+}
+
+void ExamBoshqaruvi::_hukmdanKeyin(const JavobNatijasi& hukm) {
+    if (hukm.tugadi()) {
+        ExamYakuni y;
+        y.otdi = hukm.status == u"OTDI";
+        y.natija = hukm.result;
+        _yakunla(y);
+    } else {
+        yolgaQoy(_savolSora(), "keyingi savol");
+    }
+}
+
+// Whether an answer lost on the way and then counted by the server was right: by the count of
+// right answers when the server gives it, else only where a wrong one would have ended the
+// attempt. Nothing when it cannot be told.
+std::optional<bool> ExamBoshqaruvi::_hisoblanganTogrimi(const ExamUrinishi& u) const {
+    if (u.correctCount) {
+        if (_urinish && _urinish->correctCount) return *u.correctCount > *_urinish->correctCount;
+        if (*u.correctCount >= u.answeredCount) return true;
+    }
+    if (u.maxMistakes <= 1) return true;
+    return std::nullopt;
 }
 
 void ExamBoshqaruvi::_uzildi(AloqaXatoTuri turi) {
@@ -371,26 +401,20 @@ QCoro::Task<> ExamBoshqaruvi::_qaytaOqi() {
         co_return;
     }
     if (rad) {
-        ExamYakuni y;
-        y.uzilgan = true;
-        y.savolRaqami = _savol ? _savol->number : _urinish->answeredCount + 1;
-        y.xabar = rad;
-        _yakunla(y);
+        _uzilganYakun(davomRaqami(_savol, _faza, _urinish), rad);
         co_return;
     }
     _qaytaUlanishTaymer.bekor();
     _uzilish.reset();
     if (!u->tugagan() && _faza == Faza::tekshirish && _savol &&
         u->answeredCount > _savol->number - 1) {
-        // The answer lost on the way was counted, so it was right.
-        _faza = Faza::togri;
-        _xabarBer();
-        const int n = _savolTartibi;
-        const ExamUrinishi holat = *u;
-        _taymer(ExamVaqt::togri, [this, n, holat] {
-            if (_savolTartibi == n) _urinishQabul(holat);
-        });
-        co_return;
+        // The answer lost on the way was counted: shown as the server judged it, when that can
+        // be told, then the state received is taken.
+        if (const std::optional<bool> togri = _hisoblanganTogrimi(*u)) {
+            const ExamUrinishi holat = *u;
+            _hisoblandi(*togri, _savolTartibi, [this, holat] { _urinishQabul(holat); });
+            co_return;
+        }
     }
     _xabarBer();
     if (!yiqilishFazasimi(_faza)) _urinishQabul(*u);

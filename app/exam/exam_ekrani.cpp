@@ -156,7 +156,7 @@ void ExamEkrani::_ustQatlamlar(const ExamHolati& h) {
             _uzildi->setGeometry(rect());
             _uzildi->show();
         }
-        _uzildi->setHolat(*h.uzilish, davomRaqami(h.savol, h.urinish));
+        _uzildi->setHolat(*h.uzilish, davomRaqami(h.savol, h.faza, h.urinish));
         _uzildi->setOrqa(_asosiy);
     } else if (_uzildi) {
         delete _uzildi;

@@ -27,8 +27,10 @@ ExamSavoli ExamSavoli::oqi(const QJsonValue& qiymat, const QString& yol) {
     s.answerMs = j.son(QStringLiteral("answerMs"));
     s.hideText = j.aniqRost(QStringLiteral("hideText"));
     if (const auto stt = j.royxatYoki(QStringLiteral("sttOptions"))) {
-        s.sttOptions.reserve(stt->size());
-        for (const QJsonValue& v : *stt) s.sttOptions.append(jsonMatni(v));
+        // Only texts are phrases: a number or null turned into "5" or "null" would stand as a
+        // phrase and keep the recogniser from falling back to the variants.
+        for (const QJsonValue& v : *stt)
+            if (v.isString()) s.sttOptions.append(v.toString());
     }
     s.shart = j.matnYoki(QStringLiteral("shart"));
     s.muddatsiz = j.aniqYolgon(QStringLiteral("timed"));

@@ -14,6 +14,11 @@ ExamUrinishi ExamUrinishi::oqi(const QJsonValue& qiymat) {
     u.status = j.matn(QStringLiteral("status"));
     u.totalQuestions = j.son(QStringLiteral("totalQuestions"));
     u.answeredCount = j.son(QStringLiteral("answeredCount"));
+    // Not every server sends it; anything but a count is read as not saying.
+    try {
+        u.correctCount = j.sonYoki(QStringLiteral("correctCount"));
+    } catch (const ShaklXatosi&) {
+    }
     u.maxMistakes = j.sonYoki(QStringLiteral("maxMistakes")).value_or(1);
     u.resumed = j.aniqRost(QStringLiteral("resumed"));
     u.questionState = savolHolatiOqi(j.qiymat(QStringLiteral("questionState")));

@@ -18,6 +18,9 @@ struct ExamUrinishi {
     QString status;          // "JARAYONDA" running, "OTDI" passed, "YIQILDI" failed
     int totalQuestions = 0;
     int answeredCount = 0;
+    // Right answers so far, when the server says: tells a counted wrong answer from a right one
+    // after a reconnect.
+    std::optional<int> correctCount;
     int maxMistakes = 1;
     bool resumed = false;
     std::optional<SavolHolati> questionState;

@@ -15,6 +15,8 @@ struct ExamVaqt {
     static constexpr qint64 natijaAvto = 12000;
     static constexpr qint64 yiqilish = 1200;
     static constexpr qint64 togri = 700;
+    // A counted mistake that leaves the attempt running shows as long as a failure would.
+    static constexpr qint64 notogri = 1200;
     static constexpr qint64 tekshirish = 420;
     static constexpr qint64 tanilmadi = 1500;
     static constexpr qint64 qaytaTinglash = 300;
@@ -29,13 +31,18 @@ struct ExamVaqt {
     static constexpr qint64 engQisqaTinglash = 1000;
     // Attempts of the time-out finish.
     static constexpr int vaqtUrinishlari = 5;
+    // Everything before the first question (an earlier verdict's delivery, the start, the
+    // lock) must be done this long after `boshla`; past it the exam is refused.
+    static constexpr qint64 boshlashMuddati = 20000;
 };
 
 // Stage of the whole exam.
 enum class ExamBosqich { sanoq, savol, yopildi, natija };
 
-// Phase of the current question; the last three are final for the question.
-enum class Faza { oqish, javob, tekshirish, togri, xato, vaqt, oyna };
+// Phase of the current question. `notogri`: a wrong answer the server counted while the attempt
+// goes on (more mistakes are allowed); `xato`, `vaqt` and `oyna` fail the exam. All four are
+// final for the question.
+enum class Faza { oqish, javob, tekshirish, togri, notogri, xato, vaqt, oyna };
 
 inline bool yiqilishFazasimi(Faza f) { return f == Faza::xato || f == Faza::vaqt || f == Faza::oyna; }
 

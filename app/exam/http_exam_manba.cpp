@@ -115,13 +115,15 @@ QCoro::Task<std::optional<ExamNatijasi>> HttpExamManba::tugat(QString attemptId,
     if (reason) t.append({QStringLiteral("reason"), *reason});
     const QJsonValue v =
         co_await _sorov(post, segment(attemptId) + QStringLiteral("/finish"), std::move(t));
-    // Read through the same wrapper as the rest: a finish the server took must not fail with
-    // an error type no caller expects.
-    co_return _shakl([&]() -> std::optional<ExamNatijasi> {
-        if (!v.isObject()) return std::nullopt;
-        return ExamNatijasi::oqi(v.toObject().value(QStringLiteral("result")),
-                                 QStringLiteral("result"));
-    });
+    // The server took the finish: that is what matters. A result that cannot be read is no
+    // result; reporting a failure here would make the senders deliver a done verdict again.
+    if (!v.isObject()) co_return std::nullopt;
+    try {
+        co_return ExamNatijasi::oqi(v.toObject().value(QStringLiteral("result")),
+                                    QStringLiteral("result"));
+    } catch (const ShaklXatosi&) {
+        co_return std::nullopt;
+    }
 }
 
 QCoro::Task<ExamUrinishi> HttpExamManba::holat(QString attemptId) {

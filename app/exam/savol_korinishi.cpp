@@ -34,6 +34,7 @@ PastkiKorinish pastkiKorinish(PastkiTur t) {
     case PastkiTur::xato:
         return {rang::qizilOch, rang::qizilMatn, QStringLiteral("assets/dizayn/img/yiqildi.png"),
                 0};
+    case PastkiTur::notogri: return {rang::qizilOch, rang::qizilMatn, {}, belgi::yopish};
     case PastkiTur::vaqt: return {rang::qizilOch, rang::qizilMatn, {}, belgi::taymer};
     case PastkiTur::oyna: return {rang::qizilOch, rang::qizilMatn, {}, belgi::undov};
     case PastkiTur::tanilmadi:

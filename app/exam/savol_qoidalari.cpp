@@ -44,13 +44,6 @@ QString uzilishSarlavhasi(AloqaXatoTuri turi) {
                                          : QStringLiteral("Aloqa uzildi");
 }
 
-int davomRaqami(const std::optional<ExamSavoli>& savol,
-                const std::optional<ExamUrinishi>& urinish) {
-    if (savol)
-        return savol->number;
-    return urinish ? urinish->answeredCount + 1 : 1;
-}
-
 // --- the countdown -------------------------------------------------------------------------
 
 QSize sanoqRasmOlchami(QSizeF oyna) {
@@ -145,7 +138,7 @@ std::optional<TaymerKorinishi> savolTaymeri(const ExamSavoli& savol, TaymerKorin
 QColor fazaRangi(Faza faza) {
     if (faza == Faza::togri)
         return rang::yashil;
-    if (yiqilishFazasimi(faza))
+    if (faza == Faza::notogri || yiqilishFazasimi(faza))
         return rang::qizil;
     return rang::asosiy;
 }
@@ -213,6 +206,8 @@ HolatPilli holatPilli(Faza faza, bool ovozli) {
     case Faza::tekshirish:
         return {QStringLiteral("Tekshirilmoqda"), PillBelgisi::aylanuvchi, PillOhang::binafsha};
     case Faza::togri: return {QStringLiteral("To'g'ri"), PillBelgisi::togri, PillOhang::yashil};
+    // A mistake the attempt survives: wrong, but the exam is not over.
+    case Faza::notogri: return {QStringLiteral("Xato"), PillBelgisi::xato, PillOhang::qizil};
     case Faza::xato:
     case Faza::vaqt:
     case Faza::oyna: break;
@@ -250,7 +245,7 @@ SozRangi sozRangi(int i, int n, Faza faza, qreal oqishUlushi) {
 BoshJoyRangi boshJoyRangi(Faza faza) {
     if (faza == Faza::togri)
         return BoshJoyRangi::yashil;
-    if (faza == Faza::xato)
+    if (faza == Faza::xato || faza == Faza::notogri)
         return BoshJoyRangi::qizil;
     return BoshJoyRangi::binafsha;
 }
@@ -272,7 +267,7 @@ VariantHolati variantHolati(int i, Faza faza, std::optional<int> tanlangan, bool
             h.eshitildi = ovozli;
         } else if (faza == Faza::togri) {
             h.tur = VariantTuri::togri;
-        } else if (faza == Faza::xato) {
+        } else if (faza == Faza::xato || faza == Faza::notogri) {
             h.tur = VariantTuri::xato;
         }
     }
@@ -298,6 +293,7 @@ QString variantYorligi(int i, const QString& matn) {
 PastkiTur pastkiSatr(Faza faza, bool tanilmadi) {
     switch (faza) {
     case Faza::togri: return PastkiTur::togri;
+    case Faza::notogri: return PastkiTur::notogri;
     case Faza::xato: return PastkiTur::xato;
     case Faza::vaqt: return PastkiTur::vaqt;
     case Faza::oyna: return PastkiTur::oyna;
@@ -309,6 +305,7 @@ PastkiTur pastkiSatr(Faza faza, bool tanilmadi) {
 QString pastkiMatn(PastkiTur tur) {
     switch (tur) {
     case PastkiTur::togri: return QStringLiteral("To'g'ri!");
+    case PastkiTur::notogri: return QStringLiteral("Xato — exam davom etadi");
     case PastkiTur::xato: return QStringLiteral("Xato");
     case PastkiTur::vaqt: return QStringLiteral("Vaqt tugadi");
     case PastkiTur::oyna: return QStringLiteral("Oynadan chiqildi");

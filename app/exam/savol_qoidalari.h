@@ -36,9 +36,6 @@ bool nutqXatosiKorinadimi(ExamBosqich bosqich, const std::optional<NutqXato>& xa
 QString nutqXatoSarlavhasi(NutqXato xato);
 // The disconnect overlay's title for each kind of loss.
 QString uzilishSarlavhasi(AloqaXatoTuri turi);
-// The question the exam continues from: the current one, else the one after those answered.
-int davomRaqami(const std::optional<ExamSavoli>& savol,
-                const std::optional<ExamUrinishi>& urinish);
 
 // --- the countdown -------------------------------------------------------------------------
 
@@ -157,7 +154,8 @@ QString variantYorligi(int i, const QString& matn);
 
 // --- the bottom line -----------------------------------------------------------------------
 
-enum class PastkiTur { yoq, togri, xato, vaqt, oyna, tanilmadi };
+// `notogri`: a mistake the exam goes on after; `xato`: the one that failed it.
+enum class PastkiTur { yoq, togri, notogri, xato, vaqt, oyna, tanilmadi };
 PastkiTur pastkiSatr(Faza faza, bool tanilmadi);
 QString pastkiMatn(PastkiTur tur);
 

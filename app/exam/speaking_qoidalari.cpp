@@ -14,7 +14,8 @@ SpeakingHolati speakingHolati(Faza faza, bool uzilgan, bool tanilmadi) {
     SpeakingHolati h;
     h.oqishda = faza == Faza::oqish;
     h.eshitildi = faza == Faza::tekshirish || faza == Faza::togri;
-    h.yiqildi = yiqilishFazasimi(faza);
+    // A counted mistake looks like a failed answer; the bottom line says the exam goes on.
+    h.yiqildi = yiqilishFazasimi(faza) || faza == Faza::notogri;
     h.tanilmadi = tanilmadi;
     h.gapirsaBoladi = faza == Faza::javob && !uzilgan;
     h.togri = faza == Faza::togri;

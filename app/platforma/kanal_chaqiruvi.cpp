@@ -1,5 +1,6 @@
 #include "app/platforma/kanal_chaqiruvi.h"
 
+#include "app/core/vaqt_manbai.h"
 #include "app/core/vazifa.h"
 
 namespace zumrak {
@@ -9,6 +10,15 @@ QCoro::Task<kanal::Konvert> chaqir(kanal::UsulKanali& kanal, const char* usul,
     Tamomlovchi<kanal::Konvert> javob;
     kanal.chaqir(usul, argumentlar,
                  [javob](kanal::Konvert k) mutable { javob.tugat(std::move(k)); });
+    co_return co_await javob;
+}
+
+QCoro::Task<std::optional<kanal::Konvert>> chaqir(kanal::UsulKanali& kanal, const char* usul,
+                                                  kanal::Qiymat argumentlar, qint64 muddatMs) {
+    Tamomlovchi<std::optional<kanal::Konvert>> javob;
+    kanal.chaqir(usul, argumentlar,
+                 [javob](kanal::Konvert k) mutable { javob.tugat(std::move(k)); });
+    const Taymer muddat = keyin(muddatMs, [javob]() mutable { javob.tugat(std::nullopt); });
     co_return co_await javob;
 }
 

@@ -30,6 +30,10 @@ private:
 // so the channel object only has to live that long.
 QCoro::Task<kanal::Konvert> chaqir(kanal::UsulKanali& kanal, const char* usul,
                                    kanal::Qiymat argumentlar = {});
+// The same with a time limit: nothing when no reply came within `muddatMs` (a late reply is
+// then dropped).
+QCoro::Task<std::optional<kanal::Konvert>> chaqir(kanal::UsulKanali& kanal, const char* usul,
+                                                  kanal::Qiymat argumentlar, qint64 muddatMs);
 
 // Nobody on the other end offers the method: no handler on the channel, or "not implemented".
 // A platform without the service answers either way.

@@ -2,6 +2,8 @@
 
 #include "app/platforma/kanal_chaqiruvi.h"
 
+#include <string>
+
 namespace zumrak {
 
 PlatformaQulfKanali::PlatformaQulfKanali(std::shared_ptr<kanal::Messenger> messenger)
@@ -12,7 +14,14 @@ PlatformaQulfKanali::PlatformaQulfKanali(std::shared_ptr<kanal::Messenger> messe
 
 QCoro::Task<bool> PlatformaQulfKanali::yoq(bool qulf) {
     kanal::Qiymat argumentlar = kanal::Qiymat::map({{"qulf", qulf}});
-    const kanal::Konvert k = co_await chaqir(_kanal, "yoq", std::move(argumentlar));
+    // A host that never answers must not hold an exam start (or its end) for good. A "yoq"
+    // false sent after a late "yoq" true still releases it: the host takes calls in order.
+    const std::optional<kanal::Konvert> javob =
+        co_await chaqir(_kanal, "yoq", std::move(argumentlar), javobMuddatiMs);
+    if (!javob)
+        throw KanalXatosi("vaqt", "qulf xizmati " + std::to_string(javobMuddatiMs) +
+                                      " ms ichida javob bermadi");
+    const kanal::Konvert& k = *javob;
     if (xizmatYoq(k)) co_return false;
     if (kanalXatosimi(k)) throw kanalXatosi(k);
     co_return k.natija.mantiqiyYoki(false);

@@ -23,8 +23,12 @@ public:
     PlatformaQulfKanali(const PlatformaQulfKanali&) = delete;
     PlatformaQulfKanali& operator=(const PlatformaQulfKanali&) = delete;
 
+    // How long the host may take to answer "yoq"; it takes milliseconds when it works.
+    static constexpr qint64 javobMuddatiMs = 5000;
+
     // Turns the host's lock on or off; true only when the host says it is in force. A host
-    // without the service answers false; an error reply throws KanalXatosi.
+    // without the service answers false; an error reply, or none within `javobMuddatiMs`,
+    // throws KanalXatosi (code "vaqt" for the latter).
     QCoro::Task<bool> yoq(bool qulf);
 
     // Who hears that the student left the window ("fokus" when the host gave no reason).

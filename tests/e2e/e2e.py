@@ -244,6 +244,35 @@ def uzilish(stend):
     natijani_kut(s, False, "Xato javob")
 
 
+def soat_sakrashi(stend):
+    """The centre's clock jumps 31 s during the countdown, as a stall of the station or of the
+    centre would look to it: the first question finds the fresh attempt interrupted, the station
+    takes it up again at once, and the same attempt goes on: the student answers a question."""
+    o = oquvchi_tanla(stend, bosiladigan)
+    s = stend.stansiya()
+    tugma = tasdiqni_och(stend, s, o)
+    with open(stend.markaz.jurnal, encoding="utf-8") as f:
+        oldin = len(f.readlines())
+
+    def startlar():
+        with open(stend.markaz.jurnal, encoding="utf-8") as f:
+            return [q for q in f.readlines()[oldin:] if " POST /api/exams/start 200 " in q]
+
+    s.bos(tugma)
+    kut(startlar, 10, "exam boshlanishi")
+    stend.markaz.sorov("POST", "/_sinov/soat", {"oldingaMs": 31000})
+    stend.rasm("sanoq")
+    urinish = kut(lambda: [u for u in stend.markaz.urinishlar()], 30, "birinchi savol")[-1]
+    savolga_javob(stend, s, urinish, rasm="davom-savol")
+    u = stend.markaz.urinish(urinish)
+    tekshir(u["status"] == "JARAYONDA" and u["answeredCount"] == 1, f"markazda: {u}")
+    tekshir(len(startlar()) == 2, f"qayta boshlash bitta bo'lishi kerak edi: {startlar()}")
+    tekshir(stend.markaz.urinishlar() == [urinish], f"boshqa urinish: {stend.markaz.urinishlar()}")
+    j = javob_navbati(stend, s, urinish)
+    tekshir(j["questionId"].startswith(urinish + "-2-"), f"ikkinchi savol emas: {j}")
+    stend.rasm("ikkinchi-savol")
+
+
 def begona_oyna(stend):
     """Another X client; taking the focus is what `oyna` is about."""
     p = subprocess.Popen(["xlogo", "-geometry", "200x200+40+40", "-title", "e2e-begona"],
@@ -441,6 +470,7 @@ SSENARIYLAR = {
     "otdi": otdi,
     "yiqildi": yiqildi,
     "uzilish": uzilish,
+    "soat-sakrashi": soat_sakrashi,
     "oyna": oyna,
     "oyna-jurnal": oyna_jurnal,
     "qulf": qulf,

@@ -24,6 +24,8 @@ namespace {
 
 class MarkazExam : public ::testing::Test {
 protected:
+    explicit MarkazExam(const QStringList& qoshimcha = {}) : m(qoshimcha) {}
+
     void SetUp() override {
         ASSERT_TRUE(m.ishlayapti()) << m.xato().toStdString();
         token = m.kir();
@@ -78,6 +80,15 @@ protected:
     }
     QJsonObject kalit(const QString& id) {
         return m.sorov("GET", "/_sinov/urinish/" + id).obj();
+    }
+    QJsonObject holat(const QString& id) { return m.sorov("GET", "/exams/" + id, std::nullopt, token).obj(); }
+    // A wrong answer to the live question.
+    QJsonObject xatoJavob(const QString& id, const QJsonObject& q) {
+        const QJsonObject k = kalit(id);
+        QJsonObject b{{"questionId", q["id"]}, {"deferQuestion", true}};
+        if (k.contains("wrongOptionIndex")) b["optionIndex"] = k["wrongOptionIndex"];
+        else b["givenAnswer"] = k["wrongAnswer"];
+        return b;
     }
     // The right answer to the live question, by index for clicked questions, spoken otherwise.
     QJsonObject togriJavob(const QString& id, const QJsonObject& q) {
@@ -266,6 +277,33 @@ TEST_F(MarkazExam, AloqasizQolganExam_UziladiVaDavomEttiriladi) {
     EXPECT_EQ(post("/exams/" + id + "/question", {}, token).holat, 403);
 }
 
+// Hazard: silence was measured on the wall clock, so the centre's clock stepping forward (as NTP
+// may set it) interrupted exams that had been in touch all along. Only time that really passes
+// without a word does; after a restart an attempt counts from the server's start.
+TEST_F(MarkazExam, DevorSoatiSakrashiUzmaydi_JimlikUzadi) {
+    const QString oquvchi = tayyor("GRAMMATIKA");
+    const QString id = boshla(oquvchi)["attemptId"].toString();
+    savol(id);
+    for (const double ms : {31'000.0, -31'000.0, 600'000.0}) {
+        ASSERT_EQ(m.sorov("POST", "/_sinov/soat", QJsonObject{{"sakrashMs", ms}}).holat, 200);
+        EXPECT_EQ(holat(id)["questionState"].toString(), "JONLI") << ms;
+        EXPECT_EQ(qator(oquvchi)["chip"].toObject()["text"].toString(), "EXAMDA") << ms;
+    }
+    EXPECT_EQ(m.sorov("POST", "/_sinov/soat", QJsonObject{{"sakrashMs", "1"}}).holat, 400);
+    EXPECT_EQ(m.sorov("POST", "/_sinov/soat", QJsonObject{}).holat, 400);
+
+    m.toxtat();
+    MarkazJarayoni::Sozlama s;
+    s.baza = m.baza();
+    MarkazJarayoni qayta(s);
+    ASSERT_TRUE(qayta.ishlayapti()) << qayta.xato().toStdString();
+    const QString t = qayta.kir();
+    const auto holatQayta = [&] { return qayta.sorov("GET", "/exams/" + id, std::nullopt, t).obj(); };
+    EXPECT_EQ(holatQayta()["questionState"].toString(), "JONLI") << "a restart is no silence";
+    qayta.soatniSur(31'000);
+    EXPECT_EQ(holatQayta()["questionState"].toString(), "UZILGAN");
+}
+
 TEST_F(MarkazExam, Tugatish_SababsizYangiUrinishIzsizQoladi_OynaYiqitadi) {
     const QString birinchi = tayyor("GRAMMATIKA");
     QString id = boshla(birinchi)["attemptId"].toString();
@@ -306,6 +344,52 @@ TEST_F(MarkazExam, NotogriJavobSorovlari_400) {
     EXPECT_EQ(post("/exams/" + id + "/answer", {{"questionId", "eski"}, {"optionIndex", 0}}).holat, 409);
     // None of these counted as an answer.
     EXPECT_EQ(m.sorov("GET", "/exams/" + id, std::nullopt, token).obj()["answeredCount"].toInt(), 0);
+}
+
+// The same centre with two wrong answers allowed.
+class MarkazExamIkkiXato : public MarkazExam {
+protected:
+    MarkazExamIkkiXato() : MarkazExam({"--max-mistakes", "2"}) {}
+};
+
+// Hazard: the centre failed the attempt on the first wrong answer whatever its rules allowed.
+TEST_F(MarkazExamIkkiXato, XatoQoidadagichaKechiriladi_ExamDavomEtadi) {
+    const auto royxat = m.sorov("GET", "/exams/waiting?v=2&limit=1", std::nullopt, token);
+    EXPECT_EQ(royxat.obj()["rules"].toObject()["maxMistakes"].toInt(), 2);
+    QStringList oquvchilar;
+    for (const QJsonObject& o : qatorlar("ready"))
+        if (o["step"].toObject()["type"].toString() == "GRAMMATIKA") oquvchilar << o["studentId"].toString();
+    ASSERT_GE(oquvchilar.size(), 2);
+
+    // One mistake, then right to the end: the exam goes on, and passes.
+    QString id = boshla(oquvchilar[0])["attemptId"].toString();
+    QJsonObject q = savol(id);
+    auto j = javob(id, xatoJavob(id, q));
+    EXPECT_FALSE(j.obj()["isCorrect"].toBool());
+    EXPECT_EQ(j.obj()["status"].toString(), "JARAYONDA");
+    EXPECT_TRUE(j.obj()["result"].isNull());
+    const QJsonObject u = holat(id);
+    urinishShakli(u);
+    EXPECT_EQ(u["answeredCount"].toInt(), 1);
+    EXPECT_EQ(u["correctCount"].toInt(), 0);
+    EXPECT_EQ(u["maxMistakes"].toInt(), 2);
+    const int jami = u["totalQuestions"].toInt();
+    for (int n = 2; n <= jami; ++n) {
+        q = savol(id);
+        EXPECT_EQ(q["number"].toInt(), n);
+        j = javob(id, togriJavob(id, q));
+        EXPECT_TRUE(j.obj()["isCorrect"].toBool());
+    }
+    EXPECT_EQ(j.obj()["status"].toString(), "OTDI");
+    EXPECT_EQ(j.obj()["result"].toObject()["correctCount"].toInt(), jami - 1);
+
+    // The second mistake fails it.
+    id = boshla(oquvchilar[1])["attemptId"].toString();
+    javob(id, xatoJavob(id, savol(id)));
+    j = javob(id, xatoJavob(id, savol(id)));
+    EXPECT_EQ(j.obj()["status"].toString(), "YIQILDI");
+    EXPECT_EQ(j.obj()["result"].toObject()["reason"].toString(), "xato");
+    EXPECT_EQ(j.obj()["result"].toObject()["correctCount"].toInt(), 0);
 }
 
 }  // namespace

@@ -103,9 +103,11 @@ TEST(MarkazIshchi, UzunParolXeshiPaytidaBoshqaSorovKutmaydi) {
     ASSERT_FALSE(token.isEmpty());
     tez.toxtat();
 
+    QTemporaryDir jurnalPapka;
     MarkazJarayoni::Sozlama s;
     s.baza = tez.baza();
     s.qoshimcha = QStringList{"--parol-takrori", "4000000"};
+    s.jurnal = jurnalPapka.filePath("markaz.log");
     MarkazJarayoni m(s);
     ASSERT_TRUE(m.ishlayapti()) << m.xato().toStdString();
 
@@ -117,6 +119,14 @@ TEST(MarkazIshchi, UzunParolXeshiPaytidaBoshqaSorovKutmaydi) {
     const auto royxat = m.sorov("GET", "/exams/waiting?v=2&limit=1", std::nullopt, token);
     EXPECT_EQ(royxat.holat, 200);
     EXPECT_FALSE(kirish->isFinished()) << "ro'yxat parol xeshini kutib qoldi";
+    // The sign-in still being worked on is in the log already: logged when it arrived.
+    QFile f(s.jurnal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString jurnal = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(jurnal.contains(" POST /api/auth/login keldi\n")) << jurnal.toStdString();
+    EXPECT_FALSE(jurnal.contains(" POST /api/auth/login 4")) << jurnal.toStdString();
+    EXPECT_TRUE(jurnal.contains(" GET /api/exams/waiting keldi\n")) << jurnal.toStdString();
+    EXPECT_TRUE(jurnal.contains(" GET /api/exams/waiting 200 ")) << jurnal.toStdString();
 
     ASSERT_TRUE(kut([&] { return kirish->isFinished(); }, 60000));
     EXPECT_EQ(kirish->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 401);

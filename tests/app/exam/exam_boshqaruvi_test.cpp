@@ -261,7 +261,8 @@ TEST_F(ExamSinovi, BoshlanishRadEtilsaMatniBilanYopiladi) {
 }
 
 // The reading window: the voice's outcome opens the answer window, unless it failed or there
-// was nothing to read; then it opens exactly `readMs` after the question appeared.
+// was nothing to read; then it opens exactly `readMs` after the question appeared. (A timed
+// question's window opens by the deadline at the latest: see OqishJavobOynasiniYemaydi.)
 TEST_F(ExamSinovi, OqishOynasiOvozNatijasigaYokiReadMsgaQarab) {
     struct Hol {
         const char* nom;
@@ -269,21 +270,24 @@ TEST_F(ExamSinovi, OqishOynasiOvozNatijasigaYokiReadMsgaQarab) {
         qint64 ovozKeyin;  // when the voice reports; -1: not asked
         std::optional<OvozNatija> ovozNatija;
         qint64 javobga;
+        bool muddatsiz = false;
     };
     const std::vector<Hol> hollar = {
         {"bo'sh matn", QString(), -1, std::nullopt, 2000},
         {"faqat bo'shliq", QStringLiteral("  \t"), -1, std::nullopt, 2000},
         {"o'qib bo'lindi", QStringLiteral("book"), 500, OqibBolindi{}, 500},
-        {"kechikdi", QStringLiteral("book"), 2600, OvozKechikdi{}, 2600},
+        {"kechikdi", QStringLiteral("book"), 1500, OvozKechikdi{}, 1500},
+        {"kechikdi, muddatsiz", QStringLiteral("book"), 2600, OvozKechikdi{}, 2600, true},
         {"ovoz xatosi, oyna ichida", QStringLiteral("book"), 300,
          OvozXatosi{OvozXato::oqilmadi, std::nullopt}, 2000},
-        {"ovoz xatosi, oynadan keyin", QStringLiteral("book"), 2500,
-         OvozXatosi{OvozXato::dvigatelYoq, std::nullopt}, 2500},
+        {"ovoz xatosi, oynadan keyin, muddatsiz", QStringLiteral("book"), 2500,
+         OvozXatosi{OvozXato::dvigatelYoq, std::nullopt}, 2500, true},
     };
     for (const Hol& h : hollar) {
         yangila();
         ExamSavoli s = tanlovSavoli(1);
         s.speakText = h.matn;
+        s.muddatsiz = h.muddatsiz;
         boshlaVaBirinchiSavol(s);
         ASSERT_EQ(b->faza(), Faza::oqish) << h.nom;
         EXPECT_EQ(ovoz->matnlar.size(), h.ovozKeyin < 0 ? 0 : 1) << h.nom;
@@ -396,11 +400,15 @@ TEST_F(ExamSinovi, TanilmaganJavobJavobgaQaytaradiVaQaytaTinglaydi) {
     boshlaVaBirinchiSavol(nutqSavoli(1));
     oqibBoldi();
     manba->javoblar.qiymat(hukm(false, false));
+    v->oldinga(3000);
     nutq->tugat(NutqTanildi{QStringLiteral("buk")});
     v->oldinga(0);
     EXPECT_EQ(b->faza(), Faza::tekshirish);
     v->oldinga(420);
     EXPECT_EQ(b->faza(), Faza::javob);
+    // The verdict's server time goes with the moment it arrived, not with the end of the
+    // 420 ms hold: the deadline is 2 s + 10 s after the question, which came 3.42 s ago.
+    EXPECT_EQ(b->qolganMs(), 12000 - 3420);
     EXPECT_TRUE(b->tanilmadi());
     EXPECT_FALSE(b->ovozliJavob());
     EXPECT_TRUE(b->tinglanmoqda());

@@ -21,14 +21,13 @@ TEST_F(ExamSinovi, ServerSoatiFarqiBilanQolganVaqtVaqtTugashiVaTinglashChegarasi
         const char* nom;
         qint64 farq;         // server minus station at the start and with the question, ms
         qint64 yurakFarqi;   // carried by the heartbeat 5 s after the question
-        qint64 tinglash;     // listening limit when the answer window opens (4 s in)
         qint64 qolgan5;      // remaining time 5 s in, after the heartbeat
         qint64 vaqtTugashi;  // the time-out, ms after the question arrived
     };
     const std::vector<Hol> hollar = {
-        {"server 30 s oldinda", 30000, 30000, 8000, 7000, 12000},
-        {"server 30 s orqada", -30000, -30000, 8000, 7000, 12000},
-        {"yurak urishi farqni 2 s oshiradi", 0, 2000, 8000, 5000, 10000},
+        {"server 30 s oldinda", 30000, 30000, 7000, 12000},
+        {"server 30 s orqada", -30000, -30000, 7000, 12000},
+        {"yurak urishi farqni 2 s oshiradi", 0, 2000, 5000, 10000},
     };
     for (const Hol& h : hollar) {
         yangila();
@@ -52,12 +51,14 @@ TEST_F(ExamSinovi, ServerSoatiFarqiBilanQolganVaqtVaqtTugashiVaTinglashChegarasi
         v->oldinga(ExamVaqt::sanoq);
         ASSERT_EQ(b->faza(), Faza::oqish) << h.nom;
 
-        v->oldinga(4000);
-        oqibBoldi();
+        // The voice goes on; the window opens when the server's deadline leaves its length.
+        v->oldinga(s.readMs - 1);
+        EXPECT_EQ(b->faza(), Faza::oqish) << h.nom;
+        v->oldinga(1);
         ASSERT_EQ(b->faza(), Faza::javob) << h.nom;
         ASSERT_EQ(nutq->muddatlar.size(), 1u) << h.nom;
-        EXPECT_EQ(nutq->muddatlar[0], h.tinglash) << h.nom;
-        v->oldinga(1000);
+        EXPECT_EQ(nutq->muddatlar[0], s.answerMs) << h.nom;
+        v->oldinga(5000 - s.readMs);
         EXPECT_EQ(manba->sanoq("holat"), 1) << h.nom;
         EXPECT_EQ(b->qolganMs(), h.qolgan5) << h.nom;
 
@@ -67,6 +68,98 @@ TEST_F(ExamSinovi, ServerSoatiFarqiBilanQolganVaqtVaqtTugashiVaTinglashChegarasi
         v->oldinga(1);
         EXPECT_EQ(b->faza(), Faza::vaqt) << h.nom;
         EXPECT_EQ(manba->chaqiruvlar.back(), "tugat vaqt") << h.nom;
+    }
+}
+
+// Hazard: a reading with no bound (a slow download, a long text) ate the answer window, whose
+// end the server fixes. The window opens when the deadline leaves exactly its length, the voice
+// is stopped, and the listening gets the whole window.
+TEST_F(ExamSinovi, OqishJavobOynasiniYemaydi) {
+    struct Hol {
+        const char* nom;
+        qint64 kechikdi;  // how long before it arrived the server issued the question
+        qint64 ochilish;  // when the answer window opens, after the question arrived
+        qint64 tinglash;  // the listening limit then
+    };
+    const std::vector<Hol> hollar = {
+        {"o'z vaqtida", 0, 2000, 10000},
+        {"kech yetib keldi", 1500, 500, 10000},
+        // What the trip took beyond the reading window is gone from the answer window.
+        {"o'qish vaqti o'tib ketgan", 3000, 0, 9000},
+    };
+    for (const Hol& h : hollar) {
+        yangila();
+        ExamSavoli s = nutqSavoli(1);
+        s.deadlineAt = Soat::hozir().addMSecs(ExamVaqt::sanoq - h.kechikdi + s.readMs + s.answerMs);
+        boshlaVaBirinchiSavol(s);
+        if (h.ochilish > 0) {
+            v->oldinga(h.ochilish - 1);
+            EXPECT_EQ(b->faza(), Faza::oqish) << h.nom;
+            EXPECT_EQ(ovoz->toxtatishlar, 0) << h.nom;
+            v->oldinga(1);
+        }
+        EXPECT_EQ(b->faza(), Faza::javob) << h.nom << ": the voice has not finished";
+        EXPECT_EQ(ovoz->toxtatishlar, 1) << h.nom;
+        ASSERT_EQ(nutq->muddatlar.size(), 1u) << h.nom;
+        EXPECT_EQ(nutq->muddatlar[0], h.tinglash) << h.nom;
+        ovoz->kutilayotgan[0].tugat(OvozToxtatildi{});
+        v->oldinga(0);
+        EXPECT_EQ(b->faza(), Faza::javob) << h.nom;
+    }
+}
+
+// Hazard: an untimed spoken question had nothing to end it when speech did not work, and the
+// student stayed locked in for good. After the answer window's length without speech it ends as
+// timed out and the centre is told "vaqt"; a press of the microphone starts the wait again.
+TEST_F(ExamSinovi, NutqIshlamasaMuddatsizSavolHamTugaydi) {
+    struct Hol {
+        const char* nom;
+        std::function<void(ExamSavoli&)> savol;
+        std::optional<NutqXato> xato;  // what the listening answers; none: nothing to listen for
+        qint64 chegara;
+    };
+    const std::vector<Hol> hollar = {
+        {"mikrofon yo'q", [](ExamSavoli&) {}, NutqXato::mikrofonYoq, 15000},
+        {"til paketi yo'q", [](ExamSavoli&) {}, NutqXato::tilPaketiYoq, 15000},
+        {"tinglanadigan ibora yo'q",
+         [](ExamSavoli& s) {
+             s.sttOptions.clear();
+             s.options.clear();
+             s.answerMs = 0;
+         },
+         std::nullopt, ExamVaqt::muddatsizTinglash},
+    };
+    for (const Hol& h : hollar) {
+        yangila();
+        ExamSavoli s = nutqSavoli(1);
+        s.muddatsiz = true;
+        s.answerMs = 15000;
+        h.savol(s);
+        boshlaVaBirinchiSavol(s);
+        manba->holatlar.ushla();  // the first heartbeat stays in flight: no others
+        manba->tugatishlar.qiymat(std::nullopt);
+        oqibBoldi();
+        if (h.xato) {
+            nutq->tugat(NutqXatosi{*h.xato, std::nullopt});
+            v->oldinga(0);
+        }
+        ASSERT_TRUE(b->nutqXato()) << h.nom;
+        // The student tries again halfway; it fails again.
+        v->oldinga(h.chegara / 2);
+        b->mikBosildi();
+        if (h.xato) {
+            nutq->tugat(NutqXatosi{*h.xato, std::nullopt});
+            v->oldinga(0);
+        }
+        v->oldinga(h.chegara - ExamVaqt::tik);
+        EXPECT_EQ(b->faza(), Faza::javob) << h.nom;
+        EXPECT_EQ(manba->sanoq("tugat"), 0) << h.nom;
+        v->oldinga(2 * ExamVaqt::tik);
+        EXPECT_EQ(b->faza(), Faza::vaqt) << h.nom;
+        EXPECT_EQ(manba->chaqiruvlar.back(), "tugat vaqt") << h.nom;
+        v->oldinga(ExamVaqt::yiqilish + ExamVaqt::natijaKutish);
+        ASSERT_TRUE(b->yakun()) << h.nom;
+        EXPECT_EQ(b->yakun()->sabab, QStringLiteral("vaqt")) << h.nom;
     }
 }
 

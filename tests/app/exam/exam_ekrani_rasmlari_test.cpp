@@ -35,8 +35,8 @@ TEST_F(EkranRasmlari, SavolFazalariHarTaymerUslubida) {
     const ExamAmallari amallar{[](int) {}, [] {}, [](bool, bool) {}};
     const std::vector<std::pair<Faza, const char*>> fazalar{
         {Faza::oqish, "oqish"},       {Faza::javob, "javob"}, {Faza::tekshirish, "tekshirish"},
-        {Faza::togri, "togri"},       {Faza::xato, "xato"},   {Faza::vaqt, "vaqt"},
-        {Faza::oyna, "oyna"}};
+        {Faza::togri, "togri"},       {Faza::notogri, "notogri"},
+        {Faza::xato, "xato"},         {Faza::vaqt, "vaqt"},   {Faza::oyna, "oyna"}};
     for (QSize olcham : olchamlar)
         for (TaymerKorinishi t :
              {TaymerKorinishi::halqa, TaymerKorinishi::chiziq, TaymerKorinishi::ramka})
@@ -64,6 +64,7 @@ TEST_F(EkranRasmlari, NutqFazalariHarSpeakingUslubida) {
                                       {Faza::javob, true, false, "tanilmadi"},
                                       {Faza::tekshirish, false, false, "tekshirish"},
                                       {Faza::togri, false, false, "togri"},
+                                      {Faza::notogri, false, false, "notogri"},
                                       {Faza::vaqt, false, false, "vaqt"}};
     for (QSize olcham : olchamlar)
         for (SpeakingKorinishi s :

@@ -113,8 +113,10 @@ TEST_F(ExamEkraniSinovi, FazalarVariantlarniYoqadiVaOchiradi) {
     EXPECT_TRUE(variantlar()[0]->holat().xira);
     EXPECT_EQ(k->tana()->sarlavha()->holat()->matn(), QStringLiteral("Tekshirilmoqda"));
 
-    // Wrong: red, "Exam tugadi", the bottom line and the flash over everything.
+    // Wrong, and the attempt failed: red, "Exam tugadi", the bottom line and the flash over
+    // everything.
     JavobNatijasi xato = hukm(false);
+    xato.status = QStringLiteral("YIQILDI");
     xato.serverNow = Soat::hozir();
     javob.tugat(xato);
     v->oldinga(ExamVaqt::tekshirish);
@@ -126,6 +128,26 @@ TEST_F(ExamEkraniSinovi, FazalarVariantlarniYoqadiVaOchiradi) {
     EXPECT_TRUE(k->chaqnash()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(k->tana()->prompt()->boshJoyMatni(), QStringLiteral("pen"));
     (void)e;
+}
+
+// Hazard: a wrong answer that the attempt survives was shown as the end of the exam.
+TEST_F(ExamEkraniSinovi, KechirilganXatoExamTugadiDemaydi) {
+    savolgacha(tanlovSavoli(1));
+    SavolKorinishi* k = savolKorinishi();
+    ASSERT_NE(k, nullptr);
+    oqibBoldi();
+    JavobNatijasi xato = hukm(false);  // the attempt goes on
+    manba->javoblar.qiymat(xato);
+    manba->savollar.qiymat(jonli(tanlovSavoli(2)));
+    QTest::mouseClick(variantlar()[1], Qt::LeftButton);
+    v->oldinga(ExamVaqt::tekshirish);
+    EXPECT_EQ(variantlar()[1]->holat().tur, VariantTuri::xato);
+    EXPECT_EQ(k->tana()->sarlavha()->holat()->matn(), QStringLiteral("Xato"));
+    EXPECT_EQ(k->pastki()->matn(), QStringLiteral("Xato — exam davom etadi"));
+    EXPECT_EQ(k->chaqnash(), nullptr) << "no failure flash";
+    v->oldinga(ExamVaqt::notogri);
+    EXPECT_EQ(k->tana()->sarlavha()->holat()->matn(), QStringLiteral("Tinglang"));
+    EXPECT_TRUE(k->pastki()->isHidden());
 }
 
 TEST_F(ExamEkraniSinovi, EscapeToastKorsatadi_TakrorlashMuddatniYangilaydi) {

@@ -1,6 +1,7 @@
 // The exam records read from the server's answers: every rule of the tables, defaults, strict
 // timestamps, and the error texts.
 #include "app/core/json_oquvchi.h"
+#include "app/exam/exam_boshqaruvi.h"
 #include "app/exam/exam_rad.h"
 #include "app/exam/exam_urinishi.h"
 #include "app/exam/javob_natijasi.h"
@@ -92,7 +93,9 @@ TEST(ExamSavoli, ReadsEveryField) {
     EXPECT_EQ(s.readMs, 3000);
     EXPECT_EQ(s.answerMs, 20000);
     EXPECT_TRUE(s.hideText);
-    EXPECT_EQ(s.sttOptions, (QStringList{"book", "5", "null", "{\"a\":1}"}));
+    // Phrases that are not texts are skipped: "5" or "null" would defeat the fallback to the
+    // variants when nothing else is left.
+    EXPECT_EQ(s.sttOptions, (QStringList{"book"}));
     EXPECT_EQ(s.shart, QStringLiteral("Tarjimasini tanlang"));
     EXPECT_TRUE(s.muddatsiz);
 }
@@ -151,6 +154,14 @@ TEST(ExamSavoli, RulesOfTheTable) {
     }
 }
 
+// Hazard: a number among the recognition phrases became the phrase "5", so the station listened
+// for "5" instead of falling back to the variants.
+TEST(ExamSavoli, PhrasesThatAreNotTextsFallBackToTheVariants) {
+    const QJsonArray stt{" ", 5, QJsonValue::Null, true};
+    const ExamSavoli q = ExamSavoli::oqi(ozgartir(savolJson(), "sttOptions", stt));
+    EXPECT_EQ(savolGrammatikasi(q), (QStringList{"book", "pen"}));
+}
+
 TEST(ExamUrinishi, RulesOfTheTable) {
     const QJsonObject u = urinishJson();
     {
@@ -165,6 +176,7 @@ TEST(ExamUrinishi, RulesOfTheTable) {
         EXPECT_EQ(a.serverNow, utc("2024-05-01T10:00:01Z"));
         EXPECT_FALSE(a.result);
         EXPECT_FALSE(a.tugagan());
+        EXPECT_FALSE(a.correctCount);
     }
     struct Holat {
         const char* nom;
@@ -177,6 +189,10 @@ TEST(ExamUrinishi, RulesOfTheTable) {
          [](const ExamUrinishi& a) { EXPECT_EQ(a.maxMistakes, 1); }},
         {"maxMistakes null gives 1", ozgartir(u, "maxMistakes", QJsonValue::Null),
          [](const ExamUrinishi& a) { EXPECT_EQ(a.maxMistakes, 1); }},
+        {"correctCount when the server sends it", ozgartir(u, "correctCount", 1),
+         [](const ExamUrinishi& a) { EXPECT_EQ(a.correctCount, 1); }},
+        {"correctCount of another kind is not said", ozgartir(u, "correctCount", "1"),
+         [](const ExamUrinishi& a) { EXPECT_FALSE(a.correctCount); }},
         {"resumed only when exactly true", ozgartir(u, "resumed", 1),
          [](const ExamUrinishi& a) { EXPECT_FALSE(a.resumed); }},
         {"unknown question state reads as none", ozgartir(u, "questionState", "YANGI"),

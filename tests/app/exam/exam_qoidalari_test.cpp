@@ -1,6 +1,7 @@
 // The exam screens' rules as tables: zoom, timer, progress, prompt words, variants, speaking
 // states, result arrangement and texts, confetti.
 
+#include "app/exam/exam_boshqaruvi.h"
 #include "app/exam/natija_qoidalari.h"
 #include "app/exam/savol_qoidalari.h"
 #include "app/exam/speaking_qoidalari.h"
@@ -111,7 +112,7 @@ TEST(ProgressChizigi, OttizgachaSegmentlarUndanKeyinChiziq) {
     EXPECT_EQ(p30.segmentlar[2], rang::asosiy);
     EXPECT_EQ(p30.segmentlar[3], rang::kulrangIz);
     EXPECT_EQ(progressChizigi(3, 30, Faza::togri).segmentlar[2], rang::yashil);
-    for (Faza f : {Faza::xato, Faza::vaqt, Faza::oyna})
+    for (Faza f : {Faza::notogri, Faza::xato, Faza::vaqt, Faza::oyna})
         EXPECT_EQ(progressChizigi(3, 30, f).segmentlar[2], rang::qizil);
 
     const ProgressChizigi p31 = progressChizigi(11, 31, Faza::vaqt);
@@ -194,6 +195,9 @@ TEST(SavolSarlavhasi, TurVaShart) {
     EXPECT_EQ(holatPilli(Faza::togri, false).matn, QStringLiteral("To'g'ri"));
     for (Faza f : {Faza::xato, Faza::vaqt, Faza::oyna})
         EXPECT_EQ(holatPilli(f, false).matn, QStringLiteral("Exam tugadi"));
+    // A mistake the exam goes on after says it was wrong, never that the exam is over.
+    EXPECT_EQ(holatPilli(Faza::notogri, false),
+              (HolatPilli{QStringLiteral("Xato"), PillBelgisi::xato, PillOhang::qizil}));
 }
 
 TEST(VariantHolati, FazalarBoyicha) {
@@ -213,6 +217,7 @@ TEST(VariantHolati, FazalarBoyicha) {
          {false, true, T::oddiy, false}},
         {Faza::togri, 1, false, {false, false, T::togri, false}, {false, true, T::oddiy, false}},
         {Faza::xato, 1, false, {false, false, T::xato, false}, {false, true, T::oddiy, false}},
+        {Faza::notogri, 1, false, {false, false, T::xato, false}, {false, true, T::oddiy, false}},
         {Faza::vaqt, {}, false, {false, true, T::oddiy, false}, {false, true, T::oddiy, false}},
         {Faza::oyna, 1, false, {false, false, T::oddiy, false}, {false, true, T::oddiy, false}},
     };
@@ -230,6 +235,9 @@ TEST(VariantHolati, FazalarBoyicha) {
 TEST(PastkiSatr, FazaVaTanilmadi) {
     EXPECT_EQ(pastkiSatr(Faza::togri, false), PastkiTur::togri);
     EXPECT_EQ(pastkiSatr(Faza::xato, true), PastkiTur::xato);
+    EXPECT_EQ(pastkiSatr(Faza::notogri, false), PastkiTur::notogri);
+    EXPECT_EQ(pastkiMatn(PastkiTur::notogri), QStringLiteral("Xato — exam davom etadi"));
+    EXPECT_EQ(boshJoyRangi(Faza::notogri), BoshJoyRangi::qizil);
     EXPECT_EQ(pastkiSatr(Faza::vaqt, false), PastkiTur::vaqt);
     EXPECT_EQ(pastkiSatr(Faza::oyna, false), PastkiTur::oyna);
     EXPECT_EQ(pastkiSatr(Faza::javob, true), PastkiTur::tanilmadi);
@@ -265,9 +273,13 @@ TEST(EkranQoidalari, AsosiyKorinishVaUstQatlamlar) {
     s.number = 7;
     ExamUrinishi u;
     u.answeredCount = 4;
-    EXPECT_EQ(davomRaqami(s, u), 7);
-    EXPECT_EQ(davomRaqami(std::nullopt, u), 5);
-    EXPECT_EQ(davomRaqami(std::nullopt, std::nullopt), 1);
+    EXPECT_EQ(davomRaqami(s, Faza::javob, u), 7);
+    EXPECT_EQ(davomRaqami(s, Faza::tekshirish, u), 7);
+    // A question already counted is not the one to continue from.
+    EXPECT_EQ(davomRaqami(s, Faza::togri, u), 8);
+    EXPECT_EQ(davomRaqami(s, Faza::notogri, u), 8);
+    EXPECT_EQ(davomRaqami(std::nullopt, Faza::oqish, u), 5);
+    EXPECT_EQ(davomRaqami(std::nullopt, Faza::oqish, std::nullopt), 1);
 }
 
 TEST(SanoqQoidalari, RasmVaMatnlar) {
@@ -308,6 +320,7 @@ TEST(SpeakingHolati, MikrofonVaYorliq) {
         {Faza::tekshirish, false, false, belgi::togri, rang::yashil, "Eshitildi", false},
         {Faza::togri, false, false, belgi::togri, rang::yashil, "To'g'ri!", false},
         {Faza::xato, false, false, belgi::yopish, rang::qizil, "Xato", false},
+        {Faza::notogri, false, false, belgi::yopish, rang::qizil, "Xato", false},
         {Faza::vaqt, false, false, belgi::yopish, rang::qizil, "Vaqt tugadi", false},
         {Faza::oyna, false, false, belgi::yopish, rang::qizil, "Oynadan chiqildi", false},
     };

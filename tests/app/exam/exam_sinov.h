@@ -175,6 +175,7 @@ inline const char* fazaNomi(Faza f) {
         case Faza::javob: return "javob";
         case Faza::tekshirish: return "tekshirish";
         case Faza::togri: return "togri";
+        case Faza::notogri: return "notogri";
         case Faza::xato: return "xato";
         case Faza::vaqt: return "vaqt";
         case Faza::oyna: return "oyna";

@@ -254,11 +254,11 @@ TEST(HttpExamManba, EveryBadShapeIsAServerError) {
         server.navbat(holat, h.javob);
         EXPECT_EQ(natija(m.holat(QStringLiteral("at-1"))), h.kutilgan);
     }
-    // A finish the server took, with a result of the wrong shape, is a server error too.
+    // Hazard: a finish the server took, with a result of the wrong shape, was reported as a
+    // failure, and the lock sent its done verdict again and again. It is taken, without a result.
     server.navbat(QStringLiteral("/api/exams/at-1/finish"),
                   SinovJavob::json(200, QJsonObject{{"result", QJsonObject{{"status", "OTDI"}, {"correctCount", "9"}}}}));
-    EXPECT_EQ(natija(m.tugat(QStringLiteral("at-1"), QStringLiteral("oyna"))),
-              "AloqaXatosi(server: javob shakli noto'g'ri: \"result.correctCount\" son emas: \"9\")");
+    EXPECT_EQ(sinov::kutibOl(m.tugat(QStringLiteral("at-1"), QStringLiteral("oyna"))), std::nullopt);
 }
 
 TEST(HttpExamManba, RefusesAnAttemptIdThatIsNotOnePathSegment) {

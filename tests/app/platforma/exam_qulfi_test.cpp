@@ -223,6 +223,36 @@ TEST_F(ExamQulfiTest, BoshlaRadEtilsaQulfXatoVaHostQoyibYuboriladi) {
     EXPECT_TRUE(host.chaqiruvlar.empty());
 }
 
+// Hazard: the lock call had no time limit, so a host that never answered held the exam start
+// at "1" for good.
+TEST_F(ExamQulfiTest, JavobBermaganHostQulfniMuddatdaRadEtadi) {
+    // Replies kept unanswered: a dropped one would read as "no service".
+    std::vector<kanal::UsulJavobi> jim;
+    host.javob = [&jim](const kanal::UsulChaqiruvi& c, kanal::UsulJavobi& j) {
+        if (c.argumentlar["qulf"].mantiqiyYoki(false))
+            jim.push_back(j);
+        else
+            j.natija(true);
+    };
+    auto b = kuzat(qulf->boshla(QStringLiteral("A"), yuboruvchi()));
+    v->oldinga(PlatformaQulfKanali::javobMuddatiMs - 1);
+    EXPECT_FALSE(b->tugadimi());
+    v->oldinga(1);
+    EXPECT_EQ(b->xatoMatni(), "QulfXato: Windows qulfi yoqilmadi");
+    EXPECT_EQ(yoqlar(), (std::vector<bool>{true, false})) << "a late \"on\" is released";
+    EXPECT_EQ(qulf->holat(), QulfHolati::ochiq);
+
+    // Turning it off against a host that says nothing ends too, and is off on our side.
+    host.javob = [](const kanal::UsulChaqiruvi&, kanal::UsulJavobi& j) { j.natija(true); };
+    ASSERT_EQ(boshla("A"), "");
+    host.javob = [&jim](const kanal::UsulChaqiruvi&, kanal::UsulJavobi& j) { jim.push_back(j); };
+    auto t = kuzat(qulf->tugat());
+    v->oldinga(PlatformaQulfKanali::javobMuddatiMs);
+    EXPECT_TRUE(t->tugadimi());
+    EXPECT_NE(t->xatoMatni().find("javob bermadi"), std::string::npos) << t->xatoMatni();
+    EXPECT_EQ(qulf->holat(), QulfHolati::ochiq);
+}
+
 TEST_F(ExamQulfiTest, BoshqaUrinishRadEtiladiXuddiShunisiQaytaQulflanadi) {
     EXPECT_EQ(boshla("A"), "");
     EXPECT_EQ(qulf->holat(), QulfHolati::qulflangan);

@@ -77,6 +77,7 @@ protected:
         v->oldinga(ExamVaqt::sanoq);
         oqibBoldi();
         JavobNatijasi xato = hukm(false);
+        xato.status = QStringLiteral("YIQILDI");  // a wrong answer ends the exam when the server says so
         xato.result = natija(false, QStringLiteral("xato"));
         manba->javoblar.qiymat(xato);
         b->tanla(1);
