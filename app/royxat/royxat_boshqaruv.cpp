@@ -62,6 +62,9 @@ std::shared_ptr<TesterManba> RoyxatBoshqaruv::_manba() { return _reyestr.oqi(tes
 void RoyxatBoshqaruv::_yurgiz(QCoro::Task<> t, const char* nom) { yolgaQoy(std::move(t), nom); }
 
 void RoyxatBoshqaruv::_davriyYangila() {
+    // A reload still fetching its pages is not overtaken by the next tick: on a slow server
+    // each tick would drop the one before, and the list would never be brought up to date.
+    if (_ishdagiRaqam && _ishdagiRaqam == _sorovRaqami) return;
     if (_holat.ekran == Ekran::royxat && !_holat.urinmoqda)
         _yurgiz(yangila(), "royxat: davriy yangilash");
 }
@@ -81,6 +84,15 @@ QCoro::Task<> RoyxatBoshqaruv::yangila() {
     RoyxatSahifasi jami;  // every row fetched, with the last page's cursor, counts and rules
     bool keldi = false;
     std::optional<AloqaXatosi> xato;
+    _ishdagiRaqam = raqam;
+    struct Tugadi {
+        RoyxatBoshqaruv* b;
+        Qorovul q;
+        int raqam;
+        ~Tugadi() {
+            if (q && b->_ishdagiRaqam == raqam) b->_ishdagiRaqam = 0;
+        }
+    } tugadi{this, q, raqam};
     try {
         jami = co_await manba->royxat(filtr, sahifaHajmi, sorov);
         keldi = true;
@@ -168,9 +180,10 @@ void RoyxatBoshqaruv::_qabul(const RoyxatSahifasi& sahifa, Qabul tur, const Royx
     int hl = qisilgan(_holat.hl, qatorlar.size());
     // The same list brought up to date: the highlight stays on its student.
     if (tur == Qabul::yangilash && _holat.hl >= 0 && _holat.hl < _holat.oquvchilar.size()) {
-        const QString& id = _holat.oquvchilar.at(_holat.hl).studentId;
-        for (qsizetype i = 0; i < qatorlar.size(); ++i)
-            if (qatorlar.at(i).studentId == id) hl = static_cast<int>(i);
+        const QString id = _holat.oquvchilar.at(_holat.hl).studentId;
+        const auto it = std::find_if(qatorlar.begin(), qatorlar.end(),
+                                     [&](const Oquvchi& o) { return o.studentId == id; });
+        if (it != qatorlar.end()) hl = static_cast<int>(it - qatorlar.begin());
     }
     RoyxatOzgarishi o{.aloqa = Aloqa::onlayn,
                       .yuklangan = true,

@@ -89,6 +89,8 @@ private:
     Taymer _davriyTaymer;
     Taymer _toastTaymeri;
     int _sorovRaqami = 0;
+    // The serial of the latest reload while it still runs, 0 otherwise.
+    int _ishdagiRaqam = 0;
     int _toastRaqami = 0;
     OflaynKesh _toliqRoyxat;
     // The list on screen as last received online: its query and filter, and how many rows of

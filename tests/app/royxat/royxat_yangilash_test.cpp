@@ -83,6 +83,20 @@ TEST_F(RoyxatYangilashTest, davriyYangilashYuklanganSahifalarniQaytaOladi) {
     EXPECT_EQ(b->toliqRoyxat().size(), 120);
 }
 
+TEST_F(RoyxatYangilashTest, sekinYangilashniKeyingiTikBosibOtmaydi) {
+    yukla({qator("1")});
+    vaqt->oldinga(10'000);
+    const auto soni = manba->sorovlar.size();
+    // The server has not answered within the period: the tick waits for it instead of
+    // dropping it, else a slow server would never bring the list up to date.
+    vaqt->oldinga(10'000);
+    EXPECT_EQ(manba->sorovlar.size(), soni);
+    javobBer(oxirgi(), sahifa({qator("2")}));
+    EXPECT_EQ(h().oquvchilar[0].studentId, QStringLiteral("2"));
+    vaqt->oldinga(10'000);
+    EXPECT_EQ(manba->sorovlar.size(), soni + 1);
+}
+
 TEST_F(RoyxatYangilashTest, qidiruvdanQaytganRoyxatKeshniKichraytirmaydi) {
     const QList<Oquvchi> hammasi = talabalar(126);
     hammasiniYukla(hammasi);
