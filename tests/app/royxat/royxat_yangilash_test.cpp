@@ -214,9 +214,17 @@ TEST_F(RoyxatYangilashTest, radEtilganKirishServerUzilishiEmas) {
     radBilan(oxirgi(), 401);
     ASSERT_TRUE(h().kirishRad);
     vaqt->oldinga(10'000);
-    javobBer(oxirgi(), sahifa({qator("1")}));
+    const Oquvchi q = qator("q", {}, TesterKodi::qayta, false);
+    javobBer(oxirgi(), sahifa({qator("1"), q}));
     EXPECT_EQ(h().aloqa, Aloqa::onlayn);
     EXPECT_FALSE(h().kirishRad);
+
+    // A reopen the centre refuses for the same reason says the same.
+    b->och(q);
+    yolgaQoy(b->qaytaOch());
+    exam->ochishJavobi.xatoBilanTugat(std::make_exception_ptr(AloqaXatosi::holatdan(401)));
+    yurgiz();
+    EXPECT_EQ(toast(), QStringLiteral("Stansiya hisobi rad etildi"));
 }
 
 Oquvchi ozgargan(Oquvchi o, TesterKodi kod, bool canStart) {
