@@ -54,6 +54,19 @@ constexpr int maydonChap = 32;
 constexpr int maydonTepa = 4;
 constexpr int maydonPast = 32;
 
+// The keys a focused button of a dialog would take as a press, or that move the focus to one.
+bool tasdiqniBosadimi(int kalit) {
+    switch (kalit) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return false;
+    }
+}
+
 QCoro::Task<> qoldiqniYubor(std::shared_ptr<Reyestr> r) {
     try {
         auto qulf = r->oqi(examQulfiProvider);
@@ -524,11 +537,15 @@ bool TesterEkrani::_kalit(QKeyEvent* k) {
     const RoyxatHolati& h = _b->holat();
     if (h.ekran != Ekran::royxat) return false;
     const bool esc = k->key() == Qt::Key_Escape;
-    // Over the confirmation no key but Esc does anything: an Enter meant for the list, held or
-    // pressed twice, or Space or Tab, must never start an exam. Only a click confirms.
+    // Over the confirmation no key but Esc acts: an Enter meant for the list, held or pressed
+    // twice, a Space or a Tab to the button must never start an exam. Only a click confirms.
+    // Other keys pass on unhandled (the system's own, such as closing the window, still work).
     if (h.tasdiq && !h.sozlama) {
-        if (esc && !k->isAutoRepeat()) _b->tasdiqYop();
-        return true;
+        if (esc) {
+            if (!k->isAutoRepeat()) _b->tasdiqYop();
+            return true;
+        }
+        return tasdiqniBosadimi(k->key());
     }
     if (k->isAutoRepeat()) return false;
     if (h.sozlama) {
