@@ -1,6 +1,27 @@
 #include "host/xizmat/qulf_xizmati.h"
 
+#include <algorithm>
+
 namespace zumrak::host {
+
+bool Tortburchak::ichidami(const Tortburchak& t) const {
+    // In 64 bits: a window system's coordinates plus sizes must not wrap.
+    const auto o = [](int a, int b) { return static_cast<long long>(a) + b; };
+    return x >= t.x && y >= t.y && o(x, kenglik) <= o(t.x, t.kenglik) &&
+           o(y, balandlik) <= o(t.y, t.balandlik);
+}
+
+std::vector<Tortburchak> qoplanadiganMonitorlar(const std::vector<Tortburchak>& monitorlar,
+                                                const Tortburchak& exam) {
+    std::vector<Tortburchak> natija;
+    for (const Tortburchak& m : monitorlar) {
+        if (m.boshmi()) continue;
+        if (!exam.boshmi() && m.ichidami(exam)) continue;
+        if (std::find(natija.begin(), natija.end(), m) != natija.end()) continue;
+        natija.push_back(m);
+    }
+    return natija;
+}
 
 TugmaQarori tugmaQarori(bool qulflangan, const TugmaHodisasi& h) noexcept {
     if (!qulflangan) return TugmaQarori::otkaz;
@@ -39,16 +60,26 @@ QulfXizmati::QulfXizmati(kanal::Uch& hostUchi, QulfOynasi* oyna)
 
 QulfXizmati::~QulfXizmati() {
     *_tirik = false;
-    if (_oyna) _oyna->tugmalarniQoy();
+    if (_oyna) {
+        _oyna->fokusKutishniQoy();
+        _oyna->tugmalarniQoy();
+        // The window may stay as it is, the covers may not: they are windows of their own.
+        _oyna->qoplamalarniQoy({});
+    }
     _qulflangan = false;
     _kanal.reset();
 }
 
 void QulfXizmati::_yoq(bool qulf, kanal::UsulJavobi javob) {
     if (!qulf) {
-        if (_oyna) _oyna->tugmalarniQoy();
+        ++_nesil;
+        if (_oyna) {
+            _oyna->fokusKutishniQoy();
+            _oyna->tugmalarniQoy();
+        }
         if (_qulflangan && _oyna) {
             _qulflangan = false;
+            _oyna->qoplamalarniQoy({});
             _oyna->tikla();
         }
         _qulflangan = false;
@@ -64,6 +95,12 @@ void QulfXizmati::_yoq(bool qulf, kanal::UsulJavobi javob) {
     _oyna->qulfla();
     _qulflangan = true;
     _chiqishAytildi = false;
+    _qopla();
+    // A window that never comes to the front is left as surely as one that loses it later.
+    const std::uint64_t nesil = ++_nesil;
+    _oyna->fokusniKut(fokusChegarasiMs, [this, tirik = _tirik, nesil](bool oldinda) {
+        if (*tirik && nesil == _nesil && !oldinda) fokusYoqotildi();
+    });
     if (_oyna->tugmalarUshlanganmi()) {
         javob.natija(true);
         return;
@@ -75,13 +112,50 @@ void QulfXizmati::_yoq(bool qulf, kanal::UsulJavobi javob) {
 }
 
 void QulfXizmati::ekranOzgardi() {
-    if (_qulflangan && _oyna) _oyna->ekrangaMosla();
+    if (!_qulflangan || !_oyna) return;
+    _oyna->ekrangaMosla();
+    _qopla();
+}
+
+void QulfXizmati::_qopla() {
+    _oyna->qoplamalarniQoy(qoplanadiganMonitorlar(_oyna->monitorlar(), _oyna->examMonitori()));
 }
 
 void QulfXizmati::_chiqildi(const char* sabab) {
     if (!_qulflangan || _chiqishAytildi || !_kanal) return;
     _chiqishAytildi = true;
-    _kanal->hodisaYubor("chiqildi", kanal::Qiymat::map({{"sabab", sabab}}));
+    // The answer means the application has taken the exit in: a session that is ending waits
+    // for it, so the verdict is on disk before the process goes.
+    const std::uint64_t tartib = ++_aytilgan;
+    _kanal->chaqir("chiqildi", kanal::Qiymat::map({{"sabab", sabab}}),
+                   [this, tirik = _tirik, tartib](const kanal::Konvert&) {
+                       if (*tirik) _qabulQilindi(tartib);
+                   });
+}
+
+void QulfXizmati::_qabulQilindi(std::uint64_t tartib) {
+    // Replies come in the order the reports went, so this one covers every earlier report.
+    _qabulQilingan = std::max(_qabulQilingan, tartib);
+    std::vector<std::function<void()>> tayyor;
+    for (auto it = _qabulniKutganlar.begin(); it != _qabulniKutganlar.end();) {
+        if (it->first <= _qabulQilingan) {
+            tayyor.push_back(std::move(it->second));
+            it = _qabulniKutganlar.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& k : tayyor) k();
+}
+
+void QulfXizmati::sessiyaTugayapti(std::function<void()> qabulQilindi) {
+    if (_qulflangan && _kanal && !_chiqishAytildi) _chiqildi("sessiya");
+    // Nothing reported, or all of it taken in already: nothing to wait for.
+    if (!_qulflangan || !_kanal || _qabulQilingan >= _aytilgan) {
+        qabulQilindi();
+        return;
+    }
+    _qabulniKutganlar.emplace_back(_aytilgan, std::move(qabulQilindi));
 }
 
 }  // namespace zumrak::host

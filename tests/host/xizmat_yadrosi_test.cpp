@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace zumrak::host {
 namespace {
@@ -30,6 +31,11 @@ struct OynaSimulyatori final : QulfOynasi {
     Holat joriy, saqlangan;
     bool ushlanadi = true, ushlangan = false, sessiya = true;
     int ekranW = 1920, ekranH = 1080;
+    // The desktop's monitors; the window fits the first one (its own).
+    std::vector<Tortburchak> ekranlar{{0, 0, 1920, 1080}};
+    std::vector<Tortburchak> qoplamalar;
+    std::function<void(bool)> fokusJavobi;
+    int fokusKutishMs = 0;
     void holatniSaqla() override { saqlangan = joriy; }
     void qulfla() override {
         joriy.ramkasiz = joriy.ustida = true;
@@ -41,6 +47,18 @@ struct OynaSimulyatori final : QulfOynasi {
     bool tugmalarUshlanganmi() const override { return ushlangan; }
     void tugmalarniQoy() override { ushlangan = false; }
     bool sessiyaKuzatiladimi() const override { return sessiya; }
+    std::vector<Tortburchak> monitorlar() const override { return ekranlar; }
+    Tortburchak examMonitori() const override { return {joriy.x, joriy.y, joriy.w, joriy.h}; }
+    void qoplamalarniQoy(const std::vector<Tortburchak>& j) override { qoplamalar = j; }
+    void fokusniKut(int ms, std::function<void(bool)> n) override {
+        fokusKutishMs = ms;
+        fokusJavobi = std::move(n);
+    }
+    void fokusKutishniQoy() override { fokusJavobi = nullptr; }
+    // The window system's answer to the last focus wait, if one is still under way.
+    void fokusJavobBer(bool oldinda) {
+        if (auto n = std::exchange(fokusJavobi, nullptr)) n(oldinda);
+    }
 };
 
 TEST(OynaSimulyatori, QulfVaTiklashHolatniQaytaradi) {
@@ -49,8 +67,40 @@ TEST(OynaSimulyatori, QulfVaTiklashHolatniQaytaradi) {
     o.holatniSaqla();
     o.qulfla();
     EXPECT_TRUE(o.joriy.ustida);
+    EXPECT_EQ(o.examMonitori(), (Tortburchak{0, 0, 1920, 1080}));
     o.tikla();
     EXPECT_EQ(o.joriy, oldin);
+}
+
+TEST(QoplanadiganMonitorlar, ExamnikidanBoshqaHarMonitor) {
+    using T = Tortburchak;
+    const T exam{0, 0, 1920, 1080};
+    const struct {
+        const char* nom;
+        std::vector<T> monitorlar;
+        T exam;
+        std::vector<T> qoplama;
+    } jadval[] = {
+        {"only the exam's", {exam}, exam, {}},
+        {"one beside", {exam, {1920, 0, 1280, 1024}}, exam, {{1920, 0, 1280, 1024}}},
+        {"left, right and above, in order",
+         {{-1280, 0, 1280, 1024}, exam, {1920, 0, 1920, 1080}, {0, -1080, 1920, 1080}}, exam,
+         {{-1280, 0, 1280, 1024}, {1920, 0, 1920, 1080}, {0, -1080, 1920, 1080}}},
+        {"a mirror inside the exam's shows the exam", {exam, {0, 0, 1280, 720}}, exam, {}},
+        // Hazard: a larger monitor overlapping the exam's still shows the desktop around it.
+        {"a larger one overlapping", {exam, {0, 0, 2560, 1440}}, exam, {{0, 0, 2560, 1440}}},
+        {"empty and repeated", {exam, {}, {1920, 0, 0, 1080}, {1920, 0, 800, 600}, {1920, 0, 800, 600}},
+         exam, {{1920, 0, 800, 600}}},
+        // Unknown exam monitor: every monitor is covered (the exam window stays above covers).
+        {"exam unknown", {exam, {1920, 0, 800, 600}}, T{}, {exam, {1920, 0, 800, 600}}},
+        {"no monitors", {}, exam, {}},
+    };
+    for (const auto& h : jadval)
+        EXPECT_EQ(qoplanadiganMonitorlar(h.monitorlar, h.exam), h.qoplama) << h.nom;
+    EXPECT_TRUE((T{10, 10, 5, 5}).ichidami({0, 0, 20, 20}));
+    EXPECT_FALSE((T{10, 10, 15, 5}).ichidami({0, 0, 20, 20}));
+    // Far coordinates must not wrap around.
+    EXPECT_FALSE((T{2147483000, 0, 1000, 10}).ichidami({0, 0, 2147483647, 10}));
 }
 
 class QulfYadrosi : public ::testing::Test {
@@ -128,6 +178,88 @@ TEST_F(QulfYadrosi, ChiqishHarQulfdaBirMarta) {
     yoq(Qiymat::map({{"qulf", false}}));
     x->sessiyaQulflandi();
     EXPECT_FALSE(ilova.hodisaKut(3, 200));
+}
+
+TEST_F(QulfYadrosi, HarBoshqaMonitorQoplanadiQulfdaQoshilganiHam) {
+    oyna.ekranlar = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    yoq(Qiymat::map({{"qulf", true}}));
+    EXPECT_EQ(oyna.qoplamalar, (std::vector<Tortburchak>{{1920, 0, 1280, 1024}}));
+    yoq(Qiymat::map({{"qulf", true}}));  // a second lock-on keeps one cover per monitor
+    EXPECT_EQ(oyna.qoplamalar.size(), 1u);
+
+    // A projector plugged in during the exam.
+    oyna.ekranlar.push_back({-1024, 0, 1024, 768});
+    x->ekranOzgardi();
+    EXPECT_EQ(oyna.qoplamalar,
+              (std::vector<Tortburchak>{{1920, 0, 1280, 1024}, {-1024, 0, 1024, 768}}));
+    oyna.ekranlar.erase(oyna.ekranlar.begin() + 1);  // and one taken away
+    x->ekranOzgardi();
+    EXPECT_EQ(oyna.qoplamalar, (std::vector<Tortburchak>{{-1024, 0, 1024, 768}}));
+
+    yoq(Qiymat::map({{"qulf", false}}));
+    EXPECT_TRUE(oyna.qoplamalar.empty());
+    x->ekranOzgardi();  // unlocked: no covers come back
+    EXPECT_TRUE(oyna.qoplamalar.empty());
+
+    // Detached while locked: the window is left, the covers go.
+    yoq(Qiymat::map({{"qulf", true}}));
+    ASSERT_FALSE(oyna.qoplamalar.empty());
+    x.reset();
+    EXPECT_TRUE(oyna.qoplamalar.empty());
+}
+
+// Hazard: a lock whose window never came to the front was never reported.
+TEST_F(QulfYadrosi, OldingaChiqmaganOynaFokusDebAytiladi) {
+    yoq(Qiymat::map({{"qulf", true}}));
+    EXPECT_EQ(oyna.fokusKutishMs, fokusChegarasiMs);
+    oyna.fokusJavobBer(true);  // in front: nothing
+    EXPECT_FALSE(ilova.hodisaKut(1, 200));
+
+    yoq(Qiymat::map({{"qulf", true}}));
+    oyna.fokusJavobBer(false);
+    ASSERT_TRUE(ilova.hodisaKut(1, 1000));
+    EXPECT_EQ(ilova.hodisalar[0].argumentlar, Qiymat::map({{"sabab", "fokus"}}));
+
+    // An answer that comes for a lock already released, or replaced by a new one, is void.
+    yoq(Qiymat::map({{"qulf", true}}));
+    auto eskisi = oyna.fokusJavobi;
+    yoq(Qiymat::map({{"qulf", false}}));
+    EXPECT_FALSE(oyna.fokusJavobi) << "unlocking drops the wait";
+    eskisi(false);
+    yoq(Qiymat::map({{"qulf", true}}));
+    auto oldingisi = oyna.fokusJavobi;
+    yoq(Qiymat::map({{"qulf", true}}));
+    oldingisi(false);
+    EXPECT_FALSE(ilova.hodisaKut(2, 200));
+    oyna.fokusJavobBer(false);
+    EXPECT_TRUE(ilova.hodisaKut(2, 1000));
+}
+
+// Hazard: the process dies with the session; the report must be taken in before that.
+TEST_F(QulfYadrosi, SessiyaTugashiQabulQilingachAytiladi) {
+    int tayyor = 0;
+    x->sessiyaTugayapti([&] { ++tayyor; });  // unlocked: nothing to wait for
+    EXPECT_EQ(tayyor, 1);
+    EXPECT_FALSE(ilova.hodisaKut(1, 100));
+
+    yoq(Qiymat::map({{"qulf", true}}));
+    x->sessiyaTugayapti([&] { ++tayyor; });
+    EXPECT_EQ(tayyor, 1) << "not before the application has answered";
+    ASSERT_TRUE(IlovaTomoni::aylan([&] { return tayyor == 2; }, 1000));
+    ASSERT_EQ(ilova.hodisalar.size(), 1u);
+    EXPECT_EQ(ilova.hodisalar[0].argumentlar, Qiymat::map({{"sabab", "sessiya"}}));
+    x->sessiyaTugayapti([&] { ++tayyor; });  // already taken in: at once, nothing new
+    EXPECT_EQ(tayyor, 3);
+
+    // A focus loss reported just before: the session end waits for that report's answer and
+    // sends nothing of its own.
+    yoq(Qiymat::map({{"qulf", true}}));
+    x->fokusYoqotildi();
+    x->sessiyaTugayapti([&] { ++tayyor; });
+    EXPECT_EQ(tayyor, 3);
+    ASSERT_TRUE(IlovaTomoni::aylan([&] { return tayyor == 4; }, 1000));
+    EXPECT_EQ(ilova.hodisalar.size(), 2u);
+    EXPECT_EQ(ilova.hodisalar[1].argumentlar, Qiymat::map({{"sabab", "fokus"}}));
 }
 
 TEST_F(QulfYadrosi, EkranOzgarsaQaytaMoslanadiYopishRad) {

@@ -1,3 +1,4 @@
+#include "app/core/aloqa_xatosi.h"
 #include "app/core/fayl.h"
 #include "app/platforma/exam_qulfi.h"
 #include "app/platforma/kanal_nutq.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -67,6 +69,31 @@ TEST(KutilayotganYiqilishTest, FromJsonFaqatToliqYozuvniOladi) {
     }
 }
 
+// Stations in the field read the journal as it was: a window exit is written exactly so; only a
+// time-out adds "sabab", and a file without one is a window exit.
+TEST(KutilayotganYiqilishTest, VaqtHukmiSababBilanOynaEskichaYoziladi) {
+    const QDateTime t(QDate(2026, 12, 15), QTime(5, 0), Qt::UTC);
+    const KutilayotganYiqilish vaqt{QStringLiteral("A"), QString(), t, QStringLiteral("vaqt")};
+    EXPECT_EQ(QJsonDocument(vaqt.toJson()).toJson(QJsonDocument::Compact),
+              R"({"examId":"A","sabab":"vaqt","tafsil":"","vaqt":"2026-12-15T05:00:00.000Z"})");
+    EXPECT_EQ(KutilayotganYiqilish::fromJson(vaqt.toJson()), vaqt);
+    const struct {
+        const char* json;
+        const char* sabab;
+    } hollar[] = {
+        {R"({"examId":"A","tafsil":"fokus","vaqt":"2026-12-15T05:00:00.000Z"})", "oyna"},
+        {R"({"examId":"A","vaqt":"2026-12-15T05:00:00.000Z","sabab":"oyna"})", "oyna"},
+        // Only the lock's own verdicts reach the server from a file.
+        {R"({"examId":"A","vaqt":"2026-12-15T05:00:00.000Z","sabab":"xato; boshqa"})", "oyna"},
+        {R"({"examId":"A","vaqt":"2026-12-15T05:00:00.000Z","sabab":7})", "oyna"},
+    };
+    for (const auto& h : hollar) {
+        const auto y = KutilayotganYiqilish::fromJson(QJsonDocument::fromJson(h.json).object());
+        ASSERT_TRUE(y) << h.json;
+        EXPECT_EQ(y->sabab, QString::fromLatin1(h.sabab)) << h.json;
+    }
+}
+
 class FaylQulfJurnaliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,15 +141,73 @@ TEST_F(FaylQulfJurnaliTest, QolibKetganYangiFaylHisobgaOlinmaydiVaAlmashtiriladi
     EXPECT_FALSE(oqi(j));
 }
 
-TEST_F(FaylQulfJurnaliTest, BuzuqFaylBoshHisoblanadi) {
+// Hazard: a garbled journal read as "nothing pending" and was overwritten, its verdict gone
+// without a trace.
+TEST_F(FaylQulfJurnaliTest, BuzuqFaylChetgaOlinadiBoshHisoblanmaydi) {
     FaylQulfJurnali j(dir.path());
-    for (const char* b :
-         {"{bu json emas", R"({"examId":"","vaqt":"2026-12-15T05:00:00Z"})", "[]"}) {
+    QStringList chetda;
+    for (const char* b : {"{bu json emas", R"({"examId":"","vaqt":"2026-12-15T05:00:00Z"})", "[]", ""}) {
         yozFayl(j.yol(), b);
         EXPECT_FALSE(oqi(j)) << b;
+        EXPECT_FALSE(QFile::exists(j.yol())) << b;
+        ASSERT_TRUE(j.chetgaOlingan()) << b;
+        EXPECT_EQ(oqiFayl(*j.chetgaOlingan()), QByteArray(b)) << "kept byte for byte";
+        chetda << *j.chetgaOlingan();
     }
-    yoz(j, a);  // and a good write replaces it
+    // Several in the same second each keep their own file.
+    EXPECT_EQ(QFileInfo(chetda[0]).fileName(), QStringLiteral("qulf-jurnal.buzuq-20261215T050000Z.json"));
+    EXPECT_EQ(QFileInfo(chetda[1]).fileName(), QStringLiteral("qulf-jurnal.buzuq-20261215T050000Z-1.json"));
+    chetda.sort();
+    EXPECT_EQ(FaylQulfJurnali::chetgaOlinganlar(dir.path()).join(u'\n').toStdString(),
+              chetda.join(u'\n').toStdString());
+    const JurnalKorigi k = FaylQulfJurnali::korigi(dir.path());
+    EXPECT_FALSE(k.faylBor);
+    EXPECT_EQ(k.chetgaOlinganlar.size(), chetda.size());
+    yoz(j, a);  // and a good write goes on as before
     EXPECT_EQ(oqi(j), a);
+}
+
+// The check only looks: a garbled or a good journal stays where it is.
+TEST_F(FaylQulfJurnaliTest, KorikHechNimaniOzgartirmaydi) {
+    FaylQulfJurnali j(dir.path());
+    yozFayl(j.yol(), "{bu json emas");
+    JurnalKorigi k = FaylQulfJurnali::korigi(dir.path());
+    EXPECT_TRUE(k.faylBor && k.buzuq && !k.yozuv && !k.oqilmadi && !k.yozilmaydi);
+    EXPECT_EQ(oqiFayl(j.yol()), QByteArray("{bu json emas"));
+    yoz(j, a);
+    k = FaylQulfJurnali::korigi(dir.path());
+    EXPECT_EQ(k.yozuv, a);
+    EXPECT_FALSE(k.buzuq);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"qulf-jurnal.json"}));
+}
+
+// Hazard: a journal that could not be written or read was taken for a good one. A folder that
+// cannot be made (a file stands where it should be) fails even for root, who ignores modes.
+TEST_F(FaylQulfJurnaliTest, YozilmaydiganVaOqilmaydiganJurnalXatoBeradi) {
+    yozFayl(dir.filePath("fayl"), "papka emas");
+    FaylQulfJurnali yozilmas(dir.filePath("fayl/papka"));
+    auto t = kuzat(yozilmas.yozishniTekshir());
+    auto y = kuzat(yozilmas.yoz(a));
+    v->oldinga(0);
+    EXPECT_NE(t->xatoMatni().find("papka yaratilmadi"), std::string::npos) << t->xatoMatni();
+    EXPECT_FALSE(y->xatoMatni().empty());
+    EXPECT_TRUE(FaylQulfJurnali::korigi(dir.filePath("fayl/papka")).yozilmaydi);
+
+    // There, but not a file that can be read: the verdict may be in it.
+    FaylQulfJurnali j(dir.path());
+    ASSERT_TRUE(QDir().mkpath(j.yol()));
+    auto o = kuzat(j.oqi());
+    v->oldinga(0);
+    EXPECT_NE(o->xatoMatni().find("o'qilmadi"), std::string::npos) << o->xatoMatni();
+    EXPECT_TRUE(QFileInfo(j.yol()).isDir()) << "not put aside";
+    EXPECT_TRUE(FaylQulfJurnali::korigi(dir.path()).oqilmadi);
+
+    // A writable folder: the check leaves nothing behind.
+    FaylQulfJurnali yaxshi(dir.filePath("yaxshi"));
+    auto t2 = kuzat(yaxshi.yozishniTekshir());
+    v->oldinga(0);
+    EXPECT_TRUE(t2->natija) << t2->xatoMatni();
+    EXPECT_TRUE(QDir(dir.filePath("yaxshi")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 class ExamQulfiTest : public ::testing::Test {
@@ -153,6 +238,7 @@ protected:
         t->yuborilgan.emplace_back(id, sabab);
         if (t->yiqilsin > 0) {
             --t->yiqilsin;
+            if (t->otish) t->otish();
             throw std::runtime_error("server javob bermadi");
         }
         co_return;
@@ -189,6 +275,7 @@ protected:
     std::unique_ptr<ExamQulfi> qulf;
     std::vector<std::pair<QString, QString>> yuborilgan;
     int yiqilsin = 0;
+    std::function<void()> otish;  // what a failing send throws (a plain error when empty)
     int xabarlar = 0;
 };
 
@@ -262,7 +349,9 @@ TEST_F(ExamQulfiTest, ChiqishJurnalgaYoziladiVaTugatdanKeyinHamYetkaziladi) {
     host.hodisa("chiqildi");  // no arguments: the reason is "fokus"
     v->oldinga(0);
     EXPECT_EQ(qulf->holat(), QulfHolati::chiqildi);
-    EXPECT_EQ(xabarlar, 2);
+    // Locked, left, and the failed first attempt (the operator's screen shows why it waits).
+    EXPECT_EQ(xabarlar, 3);
+    EXPECT_FALSE(qulf->qoldiqXatosi().isEmpty());
     ASSERT_EQ(yuborilgan.size(), 1u);
     EXPECT_EQ(yuborilgan[0], std::pair(QStringLiteral("A"), QStringLiteral("oyna")));
     const auto y = jurnalda();
@@ -344,6 +433,185 @@ TEST_F(ExamQulfiTest, JurnalQaytaIshgaTushgandaKeyingiBoshlashdanOldinYetkazilad
     v->oldinga(0);
     EXPECT_EQ(r->natija, true);
     EXPECT_EQ(yuborilgan.size(), 2u);  // nothing left to send
+}
+
+// Only a refusal that no retry can change settles a verdict; one that depends on who asks or on
+// the server's state keeps it (hazard: a student moved to another station erased the failure).
+TEST_F(ExamQulfiTest, FaqatQaytaUrinishOzgartirmaydiganRadYetkazilganHisoblanadi) {
+    const struct {
+        const char* nom;
+        std::function<void()> ot;
+        bool yetkazildi;
+    } hollar[] = {
+        {"409 ended", [] { throw HukmRadEtildi(409, QStringLiteral("Urinish tugagan")); }, true},
+        {"404 unknown", [] { throw HukmRadEtildi(404, QStringLiteral("Topilmadi")); }, true},
+        {"410 gone", [] { throw HukmRadEtildi(410, QStringLiteral("O'chirilgan")); }, true},
+        {"401", [] { throw HukmRadEtildi(401, QStringLiteral("Token eskirgan")); }, false},
+        {"403 another station", [] { throw HukmRadEtildi(403, QStringLiteral("Boshqa stansiya")); }, false},
+        {"500", [] { throw HukmRadEtildi(500, QStringLiteral("Ichki xato")); }, false},
+        {"503", [] { throw HukmRadEtildi(503, QStringLiteral("Band")); }, false},
+        {"time-out", [] { throw AloqaXatosi(AloqaXatoTuri::server, QStringLiteral("javob kelmadi")); }, false},
+        {"offline", [] { throw AloqaXatosi(AloqaXatoTuri::oflayn, QStringLiteral("ulanmadi")); }, false},
+    };
+    for (const auto& h : hollar) {
+        QFile::remove(jurnalYoli());
+        yarat();
+        yuborilgan.clear();
+        ASSERT_EQ(boshla("A"), "") << h.nom;
+        otish = h.ot;
+        yiqilsin = 100;
+        host.hodisa("chiqildi");
+        v->oldinga(20000);
+        EXPECT_EQ(yuborilgan.size(), h.yetkazildi ? 1u : 5u) << h.nom;
+        EXPECT_EQ(QFile::exists(jurnalYoli()), !h.yetkazildi) << h.nom;
+        EXPECT_EQ(qulf->qoldiqXatosi().isEmpty(), h.yetkazildi) << h.nom;
+        // The next start tries again, and refuses while the refusal lasts.
+        auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+        v->oldinga(0);
+        EXPECT_EQ(r->natija, h.yetkazildi) << h.nom;
+        if (!h.yetkazildi) {
+            EXPECT_TRUE(qulf->qoldiqXatosi().startsWith(QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: ")))
+                << h.nom << " " << qulf->qoldiqXatosi().toStdString();
+        }
+    }
+    EXPECT_EQ(qulf->qoldiqXatosi(),
+              QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: internet yo'q"));
+    otish = [] { throw HukmRadEtildi(403, QStringLiteral("Boshqa stansiya")); };
+    yiqilsin = 1;
+    auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(qulf->qoldiqXatosi(),
+              QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: server rad etdi (403): Boshqa stansiya"));
+    r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));  // the refusal is over
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, true);
+    EXPECT_TRUE(qulf->qoldiqXatosi().isEmpty());
+    EXPECT_FALSE(QFile::exists(jurnalYoli()));
+}
+
+// A time-out is kept until the centre has it, like a window exit, and only one verdict goes
+// per attempt.
+TEST_F(ExamQulfiTest, VaqtHukmiOynaKabiJurnalgaYoziladi) {
+    ASSERT_EQ(boshla("A"), "");
+    yiqilsin = 100;
+    qulf->yiqildi(QStringLiteral("vaqt"));
+    v->oldinga(0);
+    EXPECT_EQ(qulf->holat(), QulfHolati::qulflangan);
+    EXPECT_TRUE(qulf->yuborilmoqdami());
+    ASSERT_TRUE(jurnalda());
+    EXPECT_EQ(jurnalda()->sabab, QStringLiteral("vaqt"));
+    host.hodisa("chiqildi");  // the student leaves during the failure display
+    qulf->yiqildi(QStringLiteral("vaqt"));
+    v->oldinga(60000);
+    EXPECT_EQ(qulf->holat(), QulfHolati::chiqildi);
+    EXPECT_EQ(yuborilgan, (std::vector<std::pair<QString, QString>>(5, {QStringLiteral("A"), QStringLiteral("vaqt")})));
+    EXPECT_EQ(jurnalda()->sabab, QStringLiteral("vaqt"));
+
+    yarat();  // the next run on this station
+    yiqilsin = 0;
+    yuborilgan.clear();
+    auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, true);
+    EXPECT_EQ(yuborilgan, (std::vector<std::pair<QString, QString>>{{QStringLiteral("A"), QStringLiteral("vaqt")}}));
+    EXPECT_FALSE(QFile::exists(jurnalYoli()));
+
+    // Unlocked there is no attempt to fail.
+    qulf->yiqildi(QStringLiteral("vaqt"));
+    v->oldinga(10000);
+    EXPECT_EQ(yuborilgan.size(), 1u);
+}
+
+// Hazard: the host waits for this answer before the session ends; the verdict must be on disk
+// by the time it arrives.
+TEST_F(ExamQulfiTest, ChiqishgaJavobJurnalYozilgachKeladi) {
+    ASSERT_EQ(boshla("A"), "");
+    yiqilsin = 100;
+    std::optional<bool> jurnalBor;
+    host.kanal.chaqir("chiqildi", kanal::Qiymat::map({{"sabab", "sessiya"}}), [&](kanal::Konvert k) {
+        EXPECT_TRUE(k.okmi());
+        jurnalBor = QFile::exists(jurnalYoli());
+    });
+    v->oldinga(0);
+    EXPECT_EQ(jurnalBor, true);
+    ASSERT_TRUE(jurnalda());
+    EXPECT_EQ(jurnalda()->tafsil, QStringLiteral("sessiya"));
+}
+
+// A journal that cannot take a verdict stops the exam before the student is locked in, and
+// says why.
+TEST_F(ExamQulfiTest, JurnalYozilmasaQulfYoqilmaydiSababiAytiladi) {
+    yozFayl(dir.filePath("fayl"), "papka emas");
+    qulf.reset();
+    qulf = std::make_unique<ExamQulfi>(kanal, std::make_shared<FaylQulfJurnali>(dir.filePath("fayl/papka")));
+    auto k = kuzat(qulf->boshla(QStringLiteral("A"), yuboruvchi()));
+    v->oldinga(0);
+    ASSERT_TRUE(k->xato);
+    try {
+        std::rethrow_exception(k->xato);
+    } catch (const QulfXato& e) {
+        EXPECT_EQ(e.turi(), QulfXato::Turi::jurnal);
+        EXPECT_TRUE(e.xabar().startsWith(QStringLiteral("Natijalar jurnali yozilmaydi: papka yaratilmadi ")))
+            << e.xabar().toStdString();
+    }
+    EXPECT_TRUE(host.chaqiruvlar.empty()) << "the host is not asked";
+    EXPECT_EQ(qulf->holat(), QulfHolati::ochiq);
+}
+
+// The journal became unwritable during the exam (the disk filled up): the verdict stays in
+// memory and the next start delivers it first.
+TEST_F(ExamQulfiTest, JurnalgaSigmaganHukmXotiradaQoladi) {
+    struct SigmaydiganJurnal final : QulfJurnali {
+        XotiraQulfJurnali ichki;
+        bool sigmaydi = false;
+        QCoro::Task<std::optional<KutilayotganYiqilish>> oqi() override { return ichki.oqi(); }
+        QCoro::Task<> yoz(KutilayotganYiqilish y) override {
+            if (sigmaydi) throw FaylXatosi("disk to'la");
+            co_await ichki.yoz(std::move(y));
+        }
+        QCoro::Task<> ochir() override { return ichki.ochir(); }
+    };
+    auto j = std::make_shared<SigmaydiganJurnal>();
+    qulf.reset();  // the old one lets go of the channel's handler first
+    qulf = std::make_unique<ExamQulfi>(kanal, j);
+    ASSERT_EQ(boshla("A"), "");
+    j->sigmaydi = true;
+    yiqilsin = 100;
+    host.hodisa("chiqildi");
+    v->oldinga(60000);
+    EXPECT_EQ(yuborilgan.size(), 5u);
+    auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, false);
+    yiqilsin = 0;
+    r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, true);
+    EXPECT_EQ(yuborilgan.back(), std::pair(QStringLiteral("A"), QStringLiteral("oyna")));
+    r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(yuborilgan.size(), 7u) << "delivered once";
+}
+
+TEST_F(ExamQulfiTest, OqilmaydiganJurnalBoshlashniToxtatadiBuzuqChetgaOlinadi) {
+    ASSERT_TRUE(QDir().mkpath(jurnalYoli()));  // there, but no file that can be read
+    auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, false);
+    EXPECT_TRUE(qulf->qoldiqXatosi().startsWith(QStringLiteral("qulf-jurnal.json o'qilmadi: ")))
+        << qulf->qoldiqXatosi().toStdString();
+    EXPECT_EQ(xabarlar, 1);
+
+    ASSERT_TRUE(QDir().rmdir(jurnalYoli()));
+    yozFayl(jurnalYoli(), "{\"examId\": \"A\", kesilgan");
+    r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, true) << "nothing can be sent from it; it is kept for a technician";
+    ASSERT_TRUE(qulf->chetgaOlinganJurnal());
+    EXPECT_EQ(oqiFayl(*qulf->chetgaOlinganJurnal()), QByteArray("{\"examId\": \"A\", kesilgan"));
+    EXPECT_TRUE(qulf->qoldiqXatosi().isEmpty());
+    EXPECT_EQ(xabarlar, 3) << "the operator's screen hears of both";
+    EXPECT_TRUE(yuborilgan.empty());
 }
 
 TEST(ExamQulfiProviderTest, XizmatsizStandartQulfYoqilmaydi) {

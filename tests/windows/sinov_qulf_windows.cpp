@@ -1,0 +1,674 @@
+// The Windows lock through its channel on a plain Win32 window, as the host drives it: the
+// window's look, keys, exits, covers on other monitors, the end of the session and the
+// Ctrl+Alt+Del screen's policies. Part of the Win32 test program (sinov_windows.cpp).
+
+#include "sinov.h"
+#include "sinov_yordam.h"
+
+#include "host/windows/qulf_windows.h"
+#include "host/windows/siyosat_windows.h"
+#include "kanal/messenger.h"
+#include "kanal/usul_kanali.h"
+
+#include <windows.h>
+#include <wtsapi32.h>
+
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace zumrak::host;
+using namespace sinov;
+
+namespace {
+
+LRESULT CALLBACK oynaProtsedurasi(HWND h, UINT x, WPARAM w, LPARAM l) {
+    if (lockWindowFilter(x, w)) return 0;  // first, as the host window does
+    return DefWindowProcW(h, x, w, l);
+}
+
+HWND oynaOch() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = oynaProtsedurasi;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ZumrakSinovOynasi";
+    RegisterClassExW(&wc);
+    HWND h = CreateWindowExW(0, wc.lpszClassName, L"Zumrak Exam", WS_OVERLAPPEDWINDOW, 50, 60, 400,
+                             300, nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(h, SW_SHOWNORMAL);
+    aylan(200);
+    return h;
+}
+
+struct OynaHolati {
+    LONG_PTR uslub, kengUslub;
+    WINDOWPLACEMENT joy;
+};
+OynaHolati oynaHolati(HWND h) {
+    OynaHolati o{GetWindowLongPtrW(h, GWL_STYLE), GetWindowLongPtrW(h, GWL_EXSTYLE), {}};
+    o.joy.length = sizeof o.joy;
+    GetWindowPlacement(h, &o.joy);
+    return o;
+}
+bool tengJoy(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A lock attached to a fresh window, detached and the window destroyed at the end.
+struct QulfSahnasi {
+    Ilova ilova{"uz.zumrak/exam/qulf"};
+    HWND oyna = oynaOch();
+    // While the lock waits inside a window message, the application's work runs as in the host.
+    QulfSahnasi() {
+        attachLockService(oyna, ilova.m.host(), [](int ms, const std::function<bool()>& tayyor) {
+            aylan(ms, tayyor);
+        });
+    }
+    ~QulfSahnasi() {
+        detachLockService();
+        if (IsWindow(oyna)) DestroyWindow(oyna);
+        aylan(50);
+    }
+    bool yoq(const Qiymat& a) {
+        kanal::Konvert k = ilova.chaqir("yoq", a);
+        TEKSHIR(k.okmi());
+        return k.natija.mantiqiyYoki(false);
+    }
+    std::size_t chiqishlar(const char* sabab) {
+        std::size_t n = 0;
+        for (const auto& h : ilova.hodisalar)
+            if (h.usul == "chiqildi" && h.argumentlar["sabab"].matnYoki("") == sabab) ++n;
+        return n;
+    }
+};
+
+SINOV(qulf_holati_qulfdan_oldin) {
+    QulfSahnasi s;
+    kanal::Konvert k = s.ilova.chaqir("holat");
+    TEKSHIR(k.okmi());
+    TENG(k.natija["qulf"].mantiqiyYoki(true), false);
+    TENG(k.natija["hook"].mantiqiyYoki(true), false);
+    TEKSHIR(k.natija["sessiya"].mantiqiymi());
+    std::printf("  (Wine: sessiya = %d)\n", k.natija["sessiya"].mantiqiyYoki(false) ? 1 : 0);
+    TENG(s.ilova.chaqir("boshqa").turi, kanal::KonvertTuri::amalgaOshirilmagan);
+    // Unlocking what was never locked answers true and changes nothing.
+    const OynaHolati oldin = oynaHolati(s.oyna);
+    TENG(s.yoq(Qiymat::map({{"qulf", false}})), true);
+    TENG(oynaHolati(s.oyna).uslub, oldin.uslub);
+}
+
+SINOV(ikki_marta_qulf_keyin_ochish_oynani_tiklaydi) {
+    QulfSahnasi s;
+    const OynaHolati oldin = oynaHolati(s.oyna);
+    TENG(s.yoq(Qiymat::map({{"qulf", true}})), true);
+    TENG(s.yoq(Qiymat::map({{"qulf", true}})), true);
+    const OynaHolati qulfda = oynaHolati(s.oyna);
+    TENG(qulfda.uslub & WS_CAPTION, 0);
+    TENG(qulfda.uslub & WS_THICKFRAME, 0);
+    TEKSHIR((qulfda.uslub & WS_POPUP) != 0);
+    TEKSHIR((qulfda.kengUslub & WS_EX_TOPMOST) != 0);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(s.oyna, MONITOR_DEFAULTTOPRIMARY), &mi);
+    RECT r{};
+    GetWindowRect(s.oyna, &r);
+    TEKSHIR(tengJoy(r, mi.rcMonitor));
+    kanal::Konvert h = s.ilova.chaqir("holat");
+    TENG(h.natija["qulf"].mantiqiyYoki(false), true);
+    TENG(h.natija["hook"].mantiqiyYoki(false), true);
+
+    TENG(s.yoq(Qiymat::map({{"qulf", false}})), true);
+    const OynaHolati keyin = oynaHolati(s.oyna);
+    TENG(keyin.uslub, oldin.uslub);
+    TENG(keyin.kengUslub & WS_EX_TOPMOST, 0);
+    TEKSHIR(tengJoy(keyin.joy.rcNormalPosition, oldin.joy.rcNormalPosition));
+    TENG(keyin.joy.showCmd, oldin.joy.showCmd);
+    GetWindowRect(s.oyna, &r);
+    TENG(r.left, 50);
+    TENG(r.right - r.left, 400);
+    TENG(s.ilova.chaqir("holat").natija["hook"].mantiqiyYoki(true), false);
+}
+
+SINOV(faqat_rost_qulf_yoqadi) {
+    QulfSahnasi s;
+    const std::pair<const char*, Qiymat> hollar[] = {
+        {"qulf 1", Qiymat::map({{"qulf", 1}})},
+        {"bo'sh lug'at", Qiymat::map({})},
+        {"argumentsiz", Qiymat()},
+        {"qulf false", Qiymat::map({{"qulf", false}})},
+        {"matn", Qiymat::map({{"qulf", "true"}})},
+    };
+    for (const auto& [nom, a] : hollar) {
+        sinov::holat().joriy = std::string("faqat_rost_qulf_yoqadi: ") + nom;
+        TENG(s.yoq(Qiymat::map({{"qulf", true}})), true);
+        TENG(s.yoq(a), true);
+        TENG(s.ilova.chaqir("holat").natija["qulf"].mantiqiyYoki(true), false);
+        TENG(GetWindowLongPtrW(s.oyna, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    }
+}
+
+// The lock's hook is installed after this one, so it is called first: a key this one sees was
+// passed on by the lock.
+std::vector<DWORD> korilganTugmalar;
+LRESULT CALLBACK guvohProtsedurasi(int kod, WPARAM w, LPARAM l) {
+    if (kod == HC_ACTION && w == WM_KEYDOWN)
+        korilganTugmalar.push_back(reinterpret_cast<KBDLLHOOKSTRUCT*>(l)->vkCode);
+    return CallNextHookEx(nullptr, kod, w, l);
+}
+
+void bos(std::vector<std::pair<WORD, bool>> tugmalar) {
+    std::atomic<bool> tamom = false;
+    std::thread t([tugmalar, &tamom] {
+        for (const auto& [vk, bosildi] : tugmalar) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wVk = vk;
+            i.ki.dwFlags = bosildi ? 0 : KEYEVENTF_KEYUP;
+            SendInput(1, &i, sizeof i);
+            Sleep(20);
+        }
+        tamom = true;
+    });
+    while (!tamom) aylan(10);
+    t.join();
+    aylan(100);
+}
+bool korildi(DWORD vk) {
+    for (DWORD k : korilganTugmalar)
+        if (k == vk) return true;
+    return false;
+}
+
+SINOV(qulfda_tugmalar) {
+    QulfSahnasi s;
+    HHOOK guvoh = SetWindowsHookExW(WH_KEYBOARD_LL, guvohProtsedurasi, GetModuleHandleW(nullptr), 0);
+    TEKSHIR(guvoh != nullptr);
+    TENG(s.yoq(Qiymat::map({{"qulf", true}})), true);
+    korilganTugmalar.clear();
+    bos({{VK_LWIN, true}, {VK_LWIN, false}, {VK_RWIN, true}, {VK_RWIN, false},
+         {VK_APPS, true}, {VK_APPS, false}, {VK_TAB, true}, {VK_TAB, false},
+         {VK_F4, true}, {VK_F4, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    TEKSHIR(!korildi(VK_LWIN));
+    TEKSHIR(!korildi(VK_RWIN));
+    TEKSHIR(!korildi(VK_APPS));
+    TEKSHIR(korildi(VK_TAB));
+    TEKSHIR(korildi(VK_F4));
+    TEKSHIR(korildi(VK_ESCAPE));
+    // Ctrl+Esc: Ctrl is read from the key state, which Wine keeps for injected keys.
+    korilganTugmalar.clear();
+    bos({{VK_CONTROL, true}, {VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_CONTROL, false}});
+    TEKSHIR(korildi(VK_CONTROL));
+    TEKSHIR(!korildi(VK_ESCAPE));
+
+    // Alt comes from the event's LLKHF_ALTDOWN flag, which Wine never sets on injected keys:
+    // the hook procedure is called directly with the record Windows gives for Alt+Tab.
+    auto qaror = [](DWORD vk, DWORD bayroq) {
+        KBDLLHOOKSTRUCT k{};
+        k.vkCode = vk;
+        k.flags = bayroq;
+        return lockKeyboardProc(HC_ACTION, WM_SYSKEYDOWN, reinterpret_cast<LPARAM>(&k));
+    };
+    TENG(qaror(VK_TAB, LLKHF_ALTDOWN), 1);
+    TENG(qaror(VK_F4, LLKHF_ALTDOWN), 1);
+    TENG(qaror(VK_ESCAPE, LLKHF_ALTDOWN), 1);
+    TENG(qaror('A', LLKHF_ALTDOWN), 0);
+    TENG(qaror(VK_TAB, 0), 0);
+
+    TENG(s.yoq(Qiymat::map({{"qulf", false}})), true);
+    TENG(qaror(VK_TAB, LLKHF_ALTDOWN), 0);
+    korilganTugmalar.clear();
+    bos({{VK_APPS, true}, {VK_APPS, false}});
+    TEKSHIR(korildi(VK_APPS));
+    UnhookWindowsHookEx(guvoh);
+}
+
+// Records the keys a hook on a thread of its own sees; installed before the lock, so it sees
+// only what the lock passed on.
+class GuvohIpi {
+public:
+    GuvohIpi() {
+        _ip = std::thread([this] {
+            MSG m;
+            PeekMessageW(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+            _id = GetCurrentThreadId();
+            HHOOK h = SetWindowsHookExW(WH_KEYBOARD_LL, protsedura, GetModuleHandleW(nullptr), 0);
+            _tayyor = true;
+            while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+            if (h) UnhookWindowsHookEx(h);
+        });
+        while (!_tayyor) Sleep(1);
+    }
+    ~GuvohIpi() {
+        PostThreadMessageW(_id, WM_QUIT, 0, 0);
+        _ip.join();
+    }
+    static bool korildi(DWORD vk) {
+        std::lock_guard l(_m);
+        for (DWORD k : _tugmalar)
+            if (k == vk) return true;
+        return false;
+    }
+    static void tozala() {
+        std::lock_guard l(_m);
+        _tugmalar.clear();
+    }
+
+private:
+    static LRESULT CALLBACK protsedura(int kod, WPARAM w, LPARAM l) {
+        if (kod == HC_ACTION && w == WM_KEYDOWN) {
+            std::lock_guard q(_m);
+            _tugmalar.push_back(reinterpret_cast<KBDLLHOOKSTRUCT*>(l)->vkCode);
+        }
+        return CallNextHookEx(nullptr, kod, w, l);
+    }
+    static inline std::mutex _m;
+    static inline std::vector<DWORD> _tugmalar;
+    std::thread _ip;
+    std::atomic<DWORD> _id{0};
+    std::atomic<bool> _tayyor{false};
+};
+
+// Hazard: a hook on the UI thread is answered only when that thread pumps; while it is busy
+// (building the recognizer, opening MCI, painting) keys got through, and Windows drops such a
+// hook for good.
+SINOV(hook_ui_ipi_band_bolsa_ham_ushlaydi) {
+    GuvohIpi guvoh;
+    QulfSahnasi s;
+    TENG(s.yoq(Qiymat::map({{"qulf", true}})), true);
+    TEKSHIR(lockHookThreadId() != 0);
+    TEKSHIR(lockHookThreadId() != GetCurrentThreadId());
+    GuvohIpi::tozala();
+    ULONGLONG eng = 0;
+    // This (UI) thread does not pump while the keys go in.
+    std::thread yuboruvchi([&eng] {
+        for (auto [vk, bosildi] : {std::pair<WORD, bool>{VK_LWIN, true}, {VK_LWIN, false},
+                                   {VK_F4, true}, {VK_F4, false}}) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wVk = vk;
+            i.ki.dwFlags = bosildi ? 0 : KEYEVENTF_KEYUP;
+            const ULONGLONG oldin = GetTickCount64();
+            SendInput(1, &i, sizeof i);
+            eng = std::max(eng, GetTickCount64() - oldin);
+        }
+    });
+    yuboruvchi.join();
+    Sleep(200);
+    TEKSHIR(!GuvohIpi::korildi(VK_LWIN));
+    TEKSHIR(GuvohIpi::korildi(VK_F4));
+    std::printf("  (hook javobi: eng uzun SendInput %llu ms)\n", eng);
+    TEKSHIR(eng < 500);
+    TENG(s.yoq(Qiymat::map({{"qulf", false}})), true);
+    TENG(lockHookThreadId(), 0ul);
+}
+
+SINOV(holat_hook_ipi_tirikligini_aytadi) {
+    QulfSahnasi s;
+    TENG(s.yoq(Qiymat::map({{"qulf", true}})), true);
+    TENG(s.ilova.chaqir("holat").natija["hook"].mantiqiyYoki(false), true);
+    // The hook's thread ends, as a hook that is gone: "holat" must say so, the lock stays.
+    PostThreadMessageW(lockHookThreadId(), WM_QUIT, 0, 0);
+    TEKSHIR(aylan(2000, [] { return lockHookThreadId() == 0; }));
+    kanal::Konvert h = s.ilova.chaqir("holat");
+    TENG(h.natija["hook"].mantiqiyYoki(true), false);
+    TENG(h.natija["qulf"].mantiqiyYoki(false), true);
+    TENG(s.yoq(Qiymat::map({{"qulf", true}})), true);  // the next lock installs it again
+    TENG(s.ilova.chaqir("holat").natija["hook"].mantiqiyYoki(false), true);
+    s.yoq(Qiymat::map({{"qulf", false}}));
+}
+
+SINOV(tugma_tarjimasi) {
+    const struct {
+        DWORD vk, bayroq;
+        bool ctrl;
+        Tugma tugma;
+        bool alt;
+    } hollar[] = {
+        {VK_TAB, LLKHF_ALTDOWN, false, Tugma::tab, true}, {VK_F4, 0, false, Tugma::f4, false},
+        {VK_ESCAPE, 0, true, Tugma::escape, false},       {VK_LWIN, 0, false, Tugma::superChap, false},
+        {VK_RWIN, 0, false, Tugma::superOng, false},      {VK_APPS, 0, false, Tugma::menyu, false},
+        {'Q', LLKHF_ALTDOWN, false, Tugma::boshqa, true},
+    };
+    for (const auto& h : hollar) {
+        const TugmaHodisasi t = tugmaHodisasi(h.vk, h.bayroq, h.ctrl);
+        TEKSHIR(t.tugma == h.tugma);
+        TENG(t.alt, h.alt);
+        TENG(t.ctrl, h.ctrl);
+    }
+}
+
+SINOV(bir_qulfga_bir_chiqish) {
+    QulfSahnasi s;
+    SendMessageW(s.oyna, WM_ACTIVATEAPP, 0, 0);  // unlocked: nothing
+    aylan(50);
+    TENG(s.ilova.hodisalar.size(), 0u);
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    SendMessageW(s.oyna, WM_ACTIVATEAPP, 1, 0);  // our own activation: nothing
+    SendMessageW(s.oyna, WM_ACTIVATEAPP, 0, 0);
+    SendMessageW(s.oyna, WM_ACTIVATEAPP, 0, 0);
+    SendMessageW(s.oyna, WM_WTSSESSION_CHANGE, WTS_SESSION_LOCK, 0);
+    aylan(100);
+    TENG(s.chiqishlar("fokus"), 1u);
+    TENG(s.ilova.hodisalar.size(), 1u);
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    SendMessageW(s.oyna, WM_WTSSESSION_CHANGE, 5 /* WTS_SESSION_LOGON */, 0);
+    SendMessageW(s.oyna, WM_WTSSESSION_CHANGE, WTS_REMOTE_DISCONNECT, 0);
+    SendMessageW(s.oyna, WM_ACTIVATEAPP, 0, 0);
+    aylan(100);
+    TENG(s.chiqishlar("sessiya"), 1u);
+    TENG(s.ilova.hodisalar.size(), 2u);
+    s.yoq(Qiymat::map({{"qulf", false}}));
+    SendMessageW(s.oyna, WM_ACTIVATEAPP, 0, 0);
+    aylan(50);
+    TENG(s.ilova.hodisalar.size(), 2u);
+}
+
+SINOV(yopish_va_tizim_buyruqlari_faqat_qulfda_yutiladi) {
+    QulfSahnasi s;
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    for (WPARAM buyruq : {SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE, SC_KEYMENU, SC_TASKLIST,
+                          SC_SCREENSAVE, SC_MOVE, SC_SIZE})
+        TENG(SendMessageW(s.oyna, WM_SYSCOMMAND, buyruq | 0x2, 0), 0);
+    TEKSHIR(!IsIconic(s.oyna));
+    TEKSHIR(!IsZoomed(s.oyna));
+    SendMessageW(s.oyna, WM_SYSCOMMAND, SC_CLOSE, 0);
+    SendMessageW(s.oyna, WM_CLOSE, 0, 0);
+    aylan(50);
+    TEKSHIR(IsWindow(s.oyna));
+    s.yoq(Qiymat::map({{"qulf", false}}));
+    SendMessageW(s.oyna, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    aylan(100);
+    TEKSHIR(IsIconic(s.oyna));
+    SendMessageW(s.oyna, WM_CLOSE, 0, 0);
+    aylan(50);
+    TEKSHIR(!IsWindow(s.oyna));
+}
+
+// ---- covers on the other monitors ----------------------------------------------------------
+
+RECT oynaMonitori(HWND h) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTOPRIMARY), &mi);
+    return mi.rcMonitor;
+}
+RECT virtualEkran() {
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+RECT kursorChegarasi() {
+    RECT r{};
+    GetClipCursor(&r);
+    return r;
+}
+
+// Wine has one monitor: the lock is shown more, the real one and others beside it.
+SINOV(qoplamalar_boshqa_monitorlarda_kursor_examnikida) {
+    QulfSahnasi s;
+    const RECT asosiy = oynaMonitori(s.oyna);
+    const RECT ong{asosiy.right, asosiy.top, asosiy.right + 800, asosiy.top + 600};
+    std::vector<RECT> monitorlar{asosiy, ong};
+    lockMonitorSource([&monitorlar] { return monitorlar; });
+
+    TENG(s.yoq(Qiymat::map({{"qulf", true}})), true);
+    const std::vector<HWND> q = lockCoverWindows();
+    TENG(q.size(), 1u);
+    if (q.size() == 1) {
+        RECT r{};
+        GetWindowRect(q[0], &r);
+        TEKSHIR(tengJoy(r, ong));
+        const LONG_PTR kx = GetWindowLongPtrW(q[0], GWL_EXSTYLE);
+        TEKSHIR((kx & WS_EX_TOPMOST) != 0);
+        TEKSHIR((kx & WS_EX_NOACTIVATE) != 0);
+        TEKSHIR((kx & WS_EX_TOOLWINDOW) != 0);  // not in the taskbar or Alt+Tab
+        TEKSHIR(IsWindowVisible(q[0]));
+        // A click on a cover does not take the exam's place.
+        TENG(SendMessageW(q[0], WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(s.oyna), 0),
+             static_cast<LRESULT>(MA_NOACTIVATE));
+        SendMessageW(q[0], WM_CLOSE, 0, 0);
+        TEKSHIR(IsWindow(q[0]));
+    }
+    TEKSHIR(GetForegroundWindow() == s.oyna);
+    TEKSHIR(tengJoy(kursorChegarasi(), asosiy));
+
+    // A monitor plugged in during the exam is covered too.
+    monitorlar.push_back({asosiy.left - 1024, asosiy.top, asosiy.left, asosiy.top + 768});
+    SendMessageW(s.oyna, WM_DISPLAYCHANGE, 32, 0);
+    const std::vector<HWND> q2 = lockCoverWindows();
+    TENG(q2.size(), 2u);
+    if (q2.size() == 2) {
+        RECT r{};
+        GetWindowRect(q2[1], &r);
+        TEKSHIR(tengJoy(r, monitorlar[2]));
+    }
+
+    TENG(s.yoq(Qiymat::map({{"qulf", false}})), true);
+    TEKSHIR(lockCoverWindows().empty());
+    for (HWND h : q2) TEKSHIR(!IsWindow(h));
+    TEKSHIR(tengJoy(kursorChegarasi(), virtualEkran()));
+
+    // One monitor: nothing to cover, the cursor is not held.
+    monitorlar = {asosiy};
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    TEKSHIR(lockCoverWindows().empty());
+    TEKSHIR(tengJoy(kursorChegarasi(), virtualEkran()));
+    s.yoq(Qiymat::map({{"qulf", false}}));
+    lockMonitorSource(nullptr);
+}
+
+// ---- the end of the session -----------------------------------------------------------------
+
+SINOV(qulfda_sessiya_tugashi_rad_etiladi) {
+    QulfSahnasi s;
+    TENG(SendMessageW(s.oyna, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 1);  // unlocked: may end
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    TENG(SendMessageW(s.oyna, WM_QUERYENDSESSION, 0, 0), 0);
+    TENG(SendMessageW(s.oyna, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
+    wchar_t sabab[256]{};
+    DWORD n = 256;
+    if (ShutdownBlockReasonQuery(s.oyna, sabab, &n))
+        TEKSHIR(std::wstring(sabab) == lockShutdownReason);
+    else
+        std::printf("  (Wine: ShutdownBlockReasonQuery javob bermadi, sabab tekshirilmadi)\n");
+    TENG(s.ilova.hodisalar.size(), 0u);  // a refused end is no exit
+    s.yoq(Qiymat::map({{"qulf", false}}));
+    TENG(SendMessageW(s.oyna, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 1);
+    n = 256;
+    TEKSHIR(!ShutdownBlockReasonQuery(s.oyna, sabab, &n));
+}
+
+// Hazard: once WM_ENDSESSION returns Windows may end the process, so the report must have been
+// taken in by then.
+SINOV(sessiya_tugasa_qaytishdan_oldin_aytiladi) {
+    QulfSahnasi s;
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    SendMessageW(s.oyna, WM_ENDSESSION, FALSE, 0);  // called off: nothing
+    aylan(50);
+    TENG(s.ilova.hodisalar.size(), 0u);
+
+    ULONGLONG oldin = GetTickCount64();
+    SendMessageW(s.oyna, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    ULONGLONG otdi = GetTickCount64() - oldin;
+    // Nothing is run after the message: the application must have it already.
+    TENG(s.chiqishlar("sessiya"), 1u);
+    TEKSHIR(otdi < 1000);
+    std::printf("  (WM_ENDSESSION: %llu ms)\n", otdi);
+
+    // An application that never answers: the session's end waits its bound, then lets go.
+    s.ilova.javobsiz = true;
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    oldin = GetTickCount64();
+    SendMessageW(s.oyna, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    otdi = GetTickCount64() - oldin;
+    TENG(s.chiqishlar("sessiya"), 2u);
+    TEKSHIR(otdi + 50 >= static_cast<ULONGLONG>(lockSessionEndWaitMs));
+    TEKSHIR(otdi < static_cast<ULONGLONG>(lockSessionEndWaitMs) + 1500);
+    s.ilova.javobsiz = false;
+    s.yoq(Qiymat::map({{"qulf", false}}));
+}
+
+// ---- the Ctrl+Alt+Del screen's policies -------------------------------------------------------
+
+struct RegQiymat {
+    bool bor = false;
+    DWORD turi = REG_NONE;
+    std::vector<BYTE> baytlar;
+    bool operator==(const RegQiymat&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const RegQiymat& q) {
+    return o << (q.bor ? "tur " + std::to_string(q.turi) + ", " + std::to_string(q.baytlar.size()) + " bayt"
+                       : std::string("yo'q"));
+}
+
+RegQiymat regOqi(const wchar_t* kalit, const wchar_t* nom) {
+    RegQiymat q;
+    DWORD hajm = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, kalit, nom, RRF_RT_ANY | RRF_NOEXPAND, &q.turi, nullptr, &hajm) !=
+        ERROR_SUCCESS)
+        return {};
+    q.baytlar.resize(hajm);
+    if (RegGetValueW(HKEY_CURRENT_USER, kalit, nom, RRF_RT_ANY | RRF_NOEXPAND, &q.turi,
+                     q.baytlar.data(), &hajm) != ERROR_SUCCESS)
+        return {};
+    q.baytlar.resize(hajm);
+    q.bor = true;
+    return q;
+}
+RegQiymat dword(DWORD v) {
+    RegQiymat q{true, REG_DWORD, std::vector<BYTE>(sizeof v)};
+    CopyMemory(q.baytlar.data(), &v, sizeof v);
+    return q;
+}
+RegQiymat matnQiymat(const std::wstring& m) {
+    const auto* b = reinterpret_cast<const BYTE*>(m.c_str());
+    return {true, REG_SZ, std::vector<BYTE>(b, b + (m.size() + 1) * sizeof(wchar_t))};
+}
+void regYoz(const wchar_t* kalit, const wchar_t* nom, const RegQiymat& q) {
+    if (!q.bor) {
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kalit, nom);
+        return;
+    }
+    TENG(RegSetKeyValueW(HKEY_CURRENT_USER, kalit, nom, q.turi, q.baytlar.data(),
+                         static_cast<DWORD>(q.baytlar.size())),
+         ERROR_SUCCESS);
+}
+bool regKalitBor(const wchar_t* kalit) {
+    HKEY k = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kalit, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    RegCloseKey(k);
+    return true;
+}
+const wchar_t* const explorerKaliti = L"Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
+
+// What a user's profile may hold before the exam: an administrator's 0, a value of another type,
+// values absent, and no Explorer policy key at all.
+struct SiyosatBoshi {
+    std::vector<RegQiymat> asli{dword(0), {}, matnQiymat(L"asl"), {}};
+    bool explorerBor = false;
+    SiyosatBoshi() {
+        RegDeleteKeyW(HKEY_CURRENT_USER, siyosatYozuviKaliti);
+        for (std::size_t i = 0; i < std::size(ctrlAltDelSiyosatlari); ++i)
+            regYoz(ctrlAltDelSiyosatlari[i].kalit, ctrlAltDelSiyosatlari[i].nom, asli[i]);
+        RegDeleteKeyW(HKEY_CURRENT_USER, explorerKaliti);  // only goes when empty
+        explorerBor = regKalitBor(explorerKaliti);
+        if (explorerBor) std::printf("  (Explorer siyosat kaliti bo'sh emas: yaratilishi tekshirilmaydi)\n");
+    }
+    ~SiyosatBoshi() {
+        for (const SiyosatQiymati& s : ctrlAltDelSiyosatlari) regYoz(s.kalit, s.nom, {});
+    }
+    void hammasiBir(int qator) const {
+        for (const SiyosatQiymati& s : ctrlAltDelSiyosatlari)
+            if (!(regOqi(s.kalit, s.nom) == dword(1)))
+                sinov::xato(__FILE__, qator, "1 emas: " + sinov::matn(std::wstring(s.nom)));
+    }
+    void aslidek(int qator) const {
+        for (std::size_t i = 0; i < std::size(ctrlAltDelSiyosatlari); ++i) {
+            const RegQiymat q = regOqi(ctrlAltDelSiyosatlari[i].kalit, ctrlAltDelSiyosatlari[i].nom);
+            if (!(q == asli[i]))
+                sinov::xato(__FILE__, qator,
+                            sinov::matn(std::wstring(ctrlAltDelSiyosatlari[i].nom)) + ": " + sinov::matn(q) +
+                                ", kutilgan " + sinov::matn(asli[i]));
+        }
+        if (!explorerBor && regKalitBor(explorerKaliti))
+            sinov::xato(__FILE__, qator, "qulf yaratgan Explorer kaliti qoldi");
+        if (regKalitBor(siyosatYozuviKaliti)) sinov::xato(__FILE__, qator, "yozuv qoldi");
+    }
+};
+
+SINOV(ctrl_alt_del_siyosatlari_qulf_vaqtida) {
+    SiyosatBoshi b;
+    {
+        QulfSahnasi s;
+        s.yoq(Qiymat::map({{"qulf", true}}));
+        b.hammasiBir(__LINE__);
+        TEKSHIR(regKalitBor(siyosatYozuviKaliti));
+        s.yoq(Qiymat::map({{"qulf", true}}));  // a second lock-on keeps the first record
+        s.yoq(Qiymat::map({{"qulf", false}}));
+        b.aslidek(__LINE__);
+
+        // The session ends while locked: put back before the message returns.
+        s.yoq(Qiymat::map({{"qulf", true}}));
+        b.hammasiBir(__LINE__);
+        SendMessageW(s.oyna, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        b.aslidek(__LINE__);
+        s.yoq(Qiymat::map({{"qulf", false}}));
+
+        // Detached while locked (the window closes with the program).
+        s.yoq(Qiymat::map({{"qulf", true}}));
+    }
+    b.aslidek(__LINE__);
+}
+
+// Hazard: a station killed during an exam left Task Manager, sign-out and lock off for good.
+SINOV(oldirilgan_qulfdan_keyingi_boshlanish_tiklaydi) {
+    SiyosatBoshi b;
+    const std::wstring nom = L"ZumrakSinovQulflandi" + std::to_wstring(GetCurrentProcessId());
+    HANDLE qulflandi = CreateEventW(nullptr, TRUE, FALSE, nom.c_str());
+    HANDLE bola = bolaniBoshla(L"--qulfla-va-kut " + nom);
+    TEKSHIR(bola != nullptr);
+    if (bola == nullptr) return;
+    TENG(WaitForSingleObject(qulflandi, 20000), WAIT_OBJECT_0);
+    b.hammasiBir(__LINE__);
+    TerminateProcess(bola, 9);
+    WaitForSingleObject(bola, 10000);
+    CloseHandle(bola);
+    CloseHandle(qulflandi);
+    b.hammasiBir(__LINE__);  // nobody put them back
+
+    HANDLE boshlanish = bolaniBoshla(L"--qoldiqni-tikla");
+    TEKSHIR(boshlanish != nullptr);
+    if (boshlanish == nullptr) return;
+    WaitForSingleObject(boshlanish, 20000);
+    DWORD kod = 99;
+    GetExitCodeProcess(boshlanish, &kod);
+    CloseHandle(boshlanish);
+    TENG(kod, 0ul);
+    b.aslidek(__LINE__);
+}
+
+}  // namespace
+
+namespace sinov {
+
+int qulflaVaKut(const wchar_t* hodisaNomi) {
+    QulfSahnasi s;
+    if (!s.yoq(Qiymat::map({{"qulf", true}}))) return 2;
+    HANDLE h = OpenEventW(EVENT_MODIFY_STATE, FALSE, hodisaNomi);
+    if (h == nullptr) return 3;
+    SetEvent(h);
+    CloseHandle(h);
+    aylan(120000);  // until the parent ends it
+    return 4;
+}
+
+int qoldiqniTikla() { return ctrlAltDelniTikla() ? 0 : 1; }
+
+}  // namespace sinov
