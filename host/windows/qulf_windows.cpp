@@ -125,6 +125,7 @@ public:
     bool sessionWatch = false;
     HookIpi hook;
     std::function<std::vector<RECT>()> monitorManbai;  // tests' monitors
+    std::function<HWND()> oldingiManbai;               // tests' foreground window
     std::vector<HWND> qoplamalar;
 
     void holatniSaqla() override {
@@ -222,9 +223,11 @@ public:
         kursorQisilgan = qis;
     }
 
+    HWND oldingiOyna() const { return oldingiManbai ? oldingiManbai() : GetForegroundWindow(); }
+
     void fokusniKut(int ms, std::function<void(bool)> natija) override {
         fokusKutishniQoy();
-        if (oldinda && GetForegroundWindow() == topWindow) return natija(true);
+        if (oldinda && oldingiOyna() == topWindow) return natija(true);
         fokusJavobi = std::move(natija);
         fokusMuddati = GetTickCount64() + static_cast<ULONGLONG>(ms);
         fokusTaymer = SetTimer(nullptr, 0, 50, fokusTaymeri);
@@ -237,7 +240,7 @@ public:
     }
     void fokusniTekshir(bool oxirgi = false) {
         // Another try each time: Windows may refuse the foreground only for a moment.
-        oldinda = SetForegroundWindow(topWindow) != FALSE && GetForegroundWindow() == topWindow;
+        oldinda = SetForegroundWindow(topWindow) != FALSE && oldingiOyna() == topWindow;
         if (!oldinda && !oxirgi && GetTickCount64() < fokusMuddati) return;
         auto javob = std::exchange(fokusJavobi, nullptr);
         fokusKutishniQoy();
@@ -405,6 +408,10 @@ DWORD lockHookThreadId() {
 
 void lockMonitorSource(std::function<std::vector<RECT>()> manba) {
     lockService().oyna.monitorManbai = std::move(manba);
+}
+
+void lockForegroundSource(std::function<HWND()> manba) {
+    lockService().oyna.oldingiManbai = std::move(manba);
 }
 
 std::vector<HWND> lockCoverWindows() { return lockService().oyna.qoplamalar; }

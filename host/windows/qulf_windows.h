@@ -52,6 +52,9 @@ QulfXizmati* lockServiceCore();
 DWORD lockHookThreadId();
 // For tests: the monitors the lock sees instead of the system's (null: the system's again).
 void lockMonitorSource(std::function<std::vector<RECT>()> manba);
+// For tests: the window the lock takes for the foreground one instead of the system's (null:
+// the system's again).
+void lockForegroundSource(std::function<HWND()> manba);
 // For tests: the cover windows shown now.
 std::vector<HWND> lockCoverWindows();
 

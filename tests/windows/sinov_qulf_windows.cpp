@@ -7,6 +7,7 @@
 
 #include "host/windows/qulf_windows.h"
 #include "host/windows/siyosat_windows.h"
+#include "host/xizmat/qulf_xizmati.h"
 #include "kanal/messenger.h"
 #include "kanal/usul_kanali.h"
 
@@ -464,7 +465,47 @@ SINOV(qoplamalar_boshqa_monitorlarda_kursor_examnikida) {
     lockMonitorSource(nullptr);
 }
 
+// ---- the window in front ----------------------------------------------------------------------
+
+// Wine hands the foreground to anyone who asks, so a window kept from it is shown through the
+// lock's seam: the window it takes for the foreground one.
+SINOV(oldinga_chiqmagan_qulf_fokus_deb_aytiladi) {
+    QulfSahnasi s;
+    s.yoq(Qiymat::map({{"qulf", true}}));  // in front at once: nothing
+    aylan(fokusChegarasiMs + 300);
+    TENG(s.ilova.hodisalar.size(), 0u);
+    s.yoq(Qiymat::map({{"qulf", false}}));
+
+    HWND boshqa = oynaOch();
+    lockForegroundSource([boshqa] { return boshqa; });
+    const ULONGLONG oldin = GetTickCount64();
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    aylan(fokusChegarasiMs - 300);
+    TENG(s.ilova.hodisalar.size(), 0u);  // not before the bound
+    TEKSHIR(aylan(1500, [&s] { return s.chiqishlar("fokus") == 1; }));
+    std::printf("  (fokus: %llu ms)\n", GetTickCount64() - oldin);
+    // Released before the bound: no report for a lock that is gone.
+    s.yoq(Qiymat::map({{"qulf", false}}));
+    s.yoq(Qiymat::map({{"qulf", true}}));
+    s.yoq(Qiymat::map({{"qulf", false}}));
+    aylan(fokusChegarasiMs + 300);
+    TENG(s.ilova.hodisalar.size(), 1u);
+    lockForegroundSource(nullptr);
+    DestroyWindow(boshqa);
+}
+
 // ---- the end of the session -----------------------------------------------------------------
+
+// Wine has no ShutdownBlockReasonQuery (its stub ends the process), so the reason is read back
+// only on Windows.
+bool wineda() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+std::optional<std::wstring> toxtatishSababi(HWND h) {
+    if (wineda()) return std::nullopt;
+    wchar_t sabab[256]{};
+    DWORD n = 256;
+    if (!ShutdownBlockReasonQuery(h, sabab, &n)) return std::wstring();
+    return std::wstring(sabab);
+}
 
 SINOV(qulfda_sessiya_tugashi_rad_etiladi) {
     QulfSahnasi s;
@@ -472,17 +513,14 @@ SINOV(qulfda_sessiya_tugashi_rad_etiladi) {
     s.yoq(Qiymat::map({{"qulf", true}}));
     TENG(SendMessageW(s.oyna, WM_QUERYENDSESSION, 0, 0), 0);
     TENG(SendMessageW(s.oyna, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0);
-    wchar_t sabab[256]{};
-    DWORD n = 256;
-    if (ShutdownBlockReasonQuery(s.oyna, sabab, &n))
-        TEKSHIR(std::wstring(sabab) == lockShutdownReason);
+    if (const auto sabab = toxtatishSababi(s.oyna))
+        TEKSHIR(*sabab == lockShutdownReason);
     else
-        std::printf("  (Wine: ShutdownBlockReasonQuery javob bermadi, sabab tekshirilmadi)\n");
+        std::printf("  (Wine: ShutdownBlockReasonQuery yo'q, sabab matni tekshirilmadi)\n");
     TENG(s.ilova.hodisalar.size(), 0u);  // a refused end is no exit
     s.yoq(Qiymat::map({{"qulf", false}}));
     TENG(SendMessageW(s.oyna, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 1);
-    n = 256;
-    TEKSHIR(!ShutdownBlockReasonQuery(s.oyna, sabab, &n));
+    if (const auto sabab = toxtatishSababi(s.oyna)) TEKSHIR(sabab->empty());
 }
 
 // Hazard: once WM_ENDSESSION returns Windows may end the process, so the report must have been
@@ -672,3 +710,4 @@ int qulflaVaKut(const wchar_t* hodisaNomi) {
 int qoldiqniTikla() { return ctrlAltDelniTikla() ? 0 : 1; }
 
 }  // namespace sinov
+
