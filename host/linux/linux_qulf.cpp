@@ -261,7 +261,7 @@ void LinuxQulfOynasi::_yopilmoqda() {
         *bir = true;
         t->_yopilish.otkazibYubor();
     };
-    QTimer::singleShot(yopilishKutishMs, this, otkaz);
+    QTimer::singleShot(yopilishKutishMs, Qt::PreciseTimer, this, otkaz);
     if (_xizmat)
         _xizmat->sessiyaTugayapti(otkaz);
     else

@@ -1,14 +1,24 @@
 // The Windows lock inside the real Qt window: messages posted to the window reach the lock's
 // native filter from Qt's event dispatcher, not only from the window procedure.
+#include "app/core/vazifa.h"
+#include "app/platforma/exam_qulfi.h"
+#include "app/platforma/platforma_qulf_kanali.h"
+#include "app/platforma/qulf_jurnali.h"
 #include "host/host_oynasi.h"
 #include "host/xizmat/qulf_xizmati.h"
 #include "host/xizmatlar.h"
 #include "kanal_yordam.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +45,7 @@ TEST(WindowsQulf, YuborilganYopishQulfdaOynaniYopmaydi) {
     ASSERT_TRUE(tugadi) << chiqish.toStdString();
     EXPECT_EQ(bola.exitStatus(), QProcess::NormalExit) << chiqish.toStdString();
     EXPECT_EQ(bola.exitCode(), 0) << chiqish.toStdString();
-    EXPECT_TRUE(chiqish.contains("[  PASSED  ] 1 test")) << chiqish.toStdString();
+    EXPECT_TRUE(chiqish.contains("[  PASSED  ] 2 tests")) << chiqish.toStdString();
 }
 
 // Hazard: Qt hands a posted message to native filters without a result to fill; the lock wrote
@@ -64,6 +74,46 @@ TEST(WindowsQulfIchki, YopishVaTizimYopishi) {
     ilova.natija("yoq", Qiymat::map({{"qulf", false}}));
     PostMessageW(h, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IlovaTomoni::aylan([&] { return !oyna.isVisible(); }, 3000));
+}
+
+// Hazard: the session ended (a forced sign-out or shutdown) and the process with it before the
+// verdict was on disk. The station's own lock and journal on the real window: once
+// WM_ENDSESSION returns, Windows may end the process, so the journal must hold the verdict then.
+TEST(WindowsQulfIchki, SessiyaTugasaHukmJurnalda) {
+    if (qEnvironmentVariableIsEmpty("ZUMRAK_QULF_ICHKI") ||
+        QGuiApplication::platformName() != "windows")
+        GTEST_SKIP() << "run by WindowsQulf.YuborilganYopishQulfdaOynaniYopmaydi";
+    QTemporaryDir papka;
+    auto m = std::shared_ptr<kanal::Messenger>(sinov::yangiMessenger());
+    HostOynasi oyna;
+    oyna.joylash(new QLabel("salom"));
+    auto x = qulfXizmatiniUla(m->host(), oyna);
+    // One try and no pause: the sender never gets through, and nothing is left running.
+    auto qulf = std::make_shared<ExamQulfi>(std::make_shared<PlatformaQulfKanali>(m),
+                                            std::make_shared<FaylQulfJurnali>(papka.path()),
+                                            HukmYetkazish{1, 0});
+    bool boshlandi = false;
+    auto boshla = [](std::shared_ptr<ExamQulfi> q, bool* b) -> QCoro::Task<> {
+        co_await q->boshla(QStringLiteral("e-9"), [](QString, QString) -> QCoro::Task<> {
+            throw std::runtime_error("internet yo'q");
+            co_return;
+        });
+        *b = true;
+    };
+    yolgaQoy(boshla(qulf, &boshlandi), "sinov");
+    ASSERT_TRUE(IlovaTomoni::aylan([&] { return boshlandi; }, 5000));
+    const HWND h = reinterpret_cast<HWND>(oyna.winId());
+
+    EXPECT_EQ(SendMessageW(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << "refused while locked";
+    SendMessageW(h, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    // Nothing more runs here before the check.
+    QFile f(papka.filePath("qulf-jurnal.json"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "no verdict on disk when the session ended";
+    const auto y = KutilayotganYiqilish::fromJson(QJsonDocument::fromJson(f.readAll()).object());
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->examId, QStringLiteral("e-9"));
+    EXPECT_EQ(y->tafsil, QStringLiteral("sessiya"));
+    EXPECT_EQ(qulf->holat(), QulfHolati::chiqildi);
 }
 
 }  // namespace
