@@ -1,15 +1,12 @@
 // The lock on Linux: window flags and geometry, the key filter and close refusal (offscreen),
 // the session watch over a private D-Bus, and the keyboard grab and focus loss under Xvfb.
-#include "app/core/vazifa.h"
-#include "app/platforma/exam_qulfi.h"
-#include "app/platforma/platforma_qulf_kanali.h"
-#include "app/platforma/qulf_jurnali.h"
 #include "host/host_oynasi.h"
 #include "host/linux/linux_qulf.h"
 #include "host/xizmat/nutq_xizmati.h"
 #include "host/xizmat/ovoz_xizmati.h"
 #include "host/xizmat/qulf_xizmati.h"
 #include "host/xizmatlar.h"
+#include "ilova_qulfi.h"
 #include "kanal_yordam.h"
 
 #include <QApplication>
@@ -19,6 +16,7 @@
 #include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #endif
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -26,6 +24,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStandardPaths>
@@ -508,6 +507,14 @@ TEST(QulfX11Ichki, HarMonitorQoplanadiOldingaChiqmaganOynaAytiladi) {
     // What the student sees there: nothing.
     EXPECT_TRUE(IlovaTomoni::aylan([&] { return qorami(ong); }, 3000));
     EXPECT_FALSE(qorami(chap)) << "the exam is on its own monitor";
+    {  // the whole X screen, for a reviewer: ekranlar/qulf-ikki-monitor.png
+        QImage butun(3200, 900, QImage::Format_RGB32);
+        QPainter p(&butun);
+        for (QScreen* e : {chap, ong}) p.drawPixmap(e->geometry().topLeft(), e->grabWindow(0));
+        p.end();
+        QDir().mkpath(QCoreApplication::applicationDirPath() + "/ekranlar");
+        butun.save(QCoreApplication::applicationDirPath() + "/ekranlar/qulf-ikki-monitor.png");
+    }
 
     // A monitor plugged in during the exam: "ong" gives way to two narrower ones.
     for (const QStringList& a : {QStringList{"--delmonitor", "ong"},
@@ -556,20 +563,9 @@ TEST(QulfX11Ichki, YopilishdanOldinHukmJurnalda) {
     HostOynasi oyna;
     oyna.joylash(new QLineEdit);
     auto x = qulfXizmatiniUla(m->host(), oyna);
-    // One try and no pause: the sender never gets through, and nothing is left running.
-    auto qulf = std::make_shared<ExamQulfi>(std::make_shared<PlatformaQulfKanali>(m),
-                                            std::make_shared<FaylQulfJurnali>(papka.path()),
-                                            HukmYetkazish{1, 0});
-    bool boshlandi = false;
-    auto boshla = [](std::shared_ptr<ExamQulfi> q, bool* b) -> QCoro::Task<> {
-        co_await q->boshla(QStringLiteral("e-5"), [](QString, QString) -> QCoro::Task<> {
-            throw std::runtime_error("internet yo'q");
-            co_return;
-        });
-        *b = true;
-    };
-    yolgaQoy(boshla(qulf, &boshlandi), "sinov");
-    ASSERT_TRUE(IlovaTomoni::aylan([&] { return boshlandi && l.ushlanganmi(); }, 5000));
+    const auto qulf = sinov::qulflanganIlova(m, papka.path(), QStringLiteral("e-5"));
+    ASSERT_TRUE(qulf);
+    ASSERT_TRUE(IlovaTomoni::aylan([&] { return l.ushlanganmi(); }, 5000));
 
     const QString jurnal = papka.filePath("qulf-jurnal.json");
     std::optional<bool> qoyilgandaJurnalBor;
