@@ -82,8 +82,11 @@ public:
 
 // The lock service's behaviour on channel "uz.zumrak/exam/qulf": "yoq" turns the lock on only
 // for a map whose "qulf" is the boolean true; "holat" tells "qulf", "hook", "sessiya"; at most
-// one "chiqildi" per lock. Lives from the window's creation (attach) to its destruction
-// (detach); the window is not restored on detach, since it is going away.
+// one "chiqildi" per lock, sent as a call whose answer says the application has taken it in.
+// While locked every other monitor is covered (again whenever the monitors change), and a
+// window not in front within `fokusChegarasiMs` of the lock-on counts as left. Lives from the
+// window's creation (attach) to its destruction (detach); the window is not restored on detach,
+// since it is going away, but the covers go.
 class QulfXizmati {
 public:
     // `oyna` null: no window yet; locking then answers false and changes nothing.
