@@ -1,12 +1,9 @@
 // The Windows lock inside the real Qt window: messages posted to the window reach the lock's
 // native filter from Qt's event dispatcher, not only from the window procedure.
-#include "app/core/vazifa.h"
-#include "app/platforma/exam_qulfi.h"
-#include "app/platforma/platforma_qulf_kanali.h"
-#include "app/platforma/qulf_jurnali.h"
 #include "host/host_oynasi.h"
 #include "host/xizmat/qulf_xizmati.h"
 #include "host/xizmatlar.h"
+#include "ilova_qulfi.h"
 #include "kanal_yordam.h"
 
 #include <QCoreApplication>
@@ -18,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -88,20 +84,8 @@ TEST(WindowsQulfIchki, SessiyaTugasaHukmJurnalda) {
     HostOynasi oyna;
     oyna.joylash(new QLabel("salom"));
     auto x = qulfXizmatiniUla(m->host(), oyna);
-    // One try and no pause: the sender never gets through, and nothing is left running.
-    auto qulf = std::make_shared<ExamQulfi>(std::make_shared<PlatformaQulfKanali>(m),
-                                            std::make_shared<FaylQulfJurnali>(papka.path()),
-                                            HukmYetkazish{1, 0});
-    bool boshlandi = false;
-    auto boshla = [](std::shared_ptr<ExamQulfi> q, bool* b) -> QCoro::Task<> {
-        co_await q->boshla(QStringLiteral("e-9"), [](QString, QString) -> QCoro::Task<> {
-            throw std::runtime_error("internet yo'q");
-            co_return;
-        });
-        *b = true;
-    };
-    yolgaQoy(boshla(qulf, &boshlandi), "sinov");
-    ASSERT_TRUE(IlovaTomoni::aylan([&] { return boshlandi; }, 5000));
+    const auto qulf = sinov::qulflanganIlova(m, papka.path(), QStringLiteral("e-9"));
+    ASSERT_TRUE(qulf);
     const HWND h = reinterpret_cast<HWND>(oyna.winId());
 
     EXPECT_EQ(SendMessageW(h, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << "refused while locked";
