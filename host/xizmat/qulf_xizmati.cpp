@@ -4,21 +4,40 @@
 
 namespace zumrak::host {
 
-bool Tortburchak::ichidami(const Tortburchak& t) const {
-    // In 64 bits: a window system's coordinates plus sizes must not wrap.
-    const auto o = [](int a, int b) { return static_cast<long long>(a) + b; };
-    return x >= t.x && y >= t.y && o(x, kenglik) <= o(t.x, t.kenglik) &&
-           o(y, balandlik) <= o(t.y, t.balandlik);
+namespace {
+
+// What of `m` lies outside `e`: nothing, `m` itself, or up to four strips (above, below, then
+// left and right of `e` between them). A window system's coordinates plus sizes are added in
+// 64 bits, so nothing wraps.
+std::vector<Tortburchak> tashqarisi(const Tortburchak& m, const Tortburchak& e) {
+    using L = long long;
+    const L mx2 = L{m.x} + m.kenglik, my2 = L{m.y} + m.balandlik;
+    const L ex2 = L{e.x} + e.kenglik, ey2 = L{e.y} + e.balandlik;
+    const L ix1 = std::max<L>(m.x, e.x), iy1 = std::max<L>(m.y, e.y);
+    const L ix2 = std::min(mx2, ex2), iy2 = std::min(my2, ey2);
+    if (e.boshmi() || ix1 >= ix2 || iy1 >= iy2) return {m};
+    std::vector<Tortburchak> r;
+    auto qosh = [&r](L x1, L y1, L x2, L y2) {
+        if (x2 > x1 && y2 > y1)
+            r.push_back({static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+                         static_cast<int>(y2 - y1)});
+    };
+    qosh(m.x, m.y, mx2, iy1);
+    qosh(m.x, iy2, mx2, my2);
+    qosh(m.x, iy1, ix1, iy2);
+    qosh(ix2, iy1, mx2, iy2);
+    return r;
 }
+
+}  // namespace
 
 std::vector<Tortburchak> qoplanadiganMonitorlar(const std::vector<Tortburchak>& monitorlar,
                                                 const Tortburchak& exam) {
     std::vector<Tortburchak> natija;
     for (const Tortburchak& m : monitorlar) {
         if (m.boshmi()) continue;
-        if (!exam.boshmi() && m.ichidami(exam)) continue;
-        if (std::find(natija.begin(), natija.end(), m) != natija.end()) continue;
-        natija.push_back(m);
+        for (const Tortburchak& q : tashqarisi(m, exam))
+            if (std::find(natija.begin(), natija.end(), q) == natija.end()) natija.push_back(q);
     }
     return natija;
 }

@@ -25,14 +25,14 @@ enum class TugmaQarori { otkaz, yut };  // pass on, swallow
 struct Tortburchak {
     int x = 0, y = 0, kenglik = 0, balandlik = 0;
     bool boshmi() const { return kenglik <= 0 || balandlik <= 0; }
-    // Lies wholly inside `tashqi`.
-    bool ichidami(const Tortburchak& tashqi) const;
     bool operator==(const Tortburchak&) const = default;
 };
 
-// The monitors that get a blank cover while locked: every monitor but the one the exam window
-// covers. A monitor inside the exam's (a mirror of it) shows the exam already; an empty
-// rectangle is no monitor; one listed twice is covered once. The order is kept.
+// Where blank covers go while locked: every monitor but the one the exam window covers. A cover
+// never reaches into the exam's monitor: a monitor inside it (a mirror) gets none, one that
+// overlaps it (a larger mirror, a projector at the same origin) gets covers on the parts
+// outside it only. An empty rectangle is no monitor; a place listed twice gets one cover. The
+// order is kept; unknown (empty) `exam`: every monitor whole.
 std::vector<Tortburchak> qoplanadiganMonitorlar(const std::vector<Tortburchak>& monitorlar,
                                                 const Tortburchak& exam);
 

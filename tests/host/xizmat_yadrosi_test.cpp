@@ -87,8 +87,13 @@ TEST(QoplanadiganMonitorlar, ExamnikidanBoshqaHarMonitor) {
          {{-1280, 0, 1280, 1024}, exam, {1920, 0, 1920, 1080}, {0, -1080, 1920, 1080}}, exam,
          {{-1280, 0, 1280, 1024}, {1920, 0, 1920, 1080}, {0, -1080, 1920, 1080}}},
         {"a mirror inside the exam's shows the exam", {exam, {0, 0, 1280, 720}}, exam, {}},
-        // Hazard: a larger monitor overlapping the exam's still shows the desktop around it.
-        {"a larger one overlapping", {exam, {0, 0, 2560, 1440}}, exam, {{0, 0, 2560, 1440}}},
+        // Hazard: a projector mirroring at the same origin with a larger picture showed the
+        // desktop around the exam, and a whole cover over it would hide the exam itself.
+        {"a larger one overlapping", {exam, {0, 0, 2560, 1440}}, exam,
+         {{0, 1080, 2560, 360}, {1920, 0, 640, 1080}}},
+        {"overlapping on every side", {{-100, -100, 2120, 1280}}, exam,
+         {{-100, -100, 2120, 100}, {-100, 1080, 2120, 100}, {-100, 0, 100, 1080}, {1920, 0, 100, 1080}}},
+        {"touching is no overlap", {exam, {1920, 0, 1280, 1024}}, exam, {{1920, 0, 1280, 1024}}},
         {"empty and repeated", {exam, {}, {1920, 0, 0, 1080}, {1920, 0, 800, 600}, {1920, 0, 800, 600}},
          exam, {{1920, 0, 800, 600}}},
         // Unknown exam monitor: every monitor is covered (the exam window stays above covers).
@@ -97,10 +102,9 @@ TEST(QoplanadiganMonitorlar, ExamnikidanBoshqaHarMonitor) {
     };
     for (const auto& h : jadval)
         EXPECT_EQ(qoplanadiganMonitorlar(h.monitorlar, h.exam), h.qoplama) << h.nom;
-    EXPECT_TRUE((T{10, 10, 5, 5}).ichidami({0, 0, 20, 20}));
-    EXPECT_FALSE((T{10, 10, 15, 5}).ichidami({0, 0, 20, 20}));
     // Far coordinates must not wrap around.
-    EXPECT_FALSE((T{2147483000, 0, 1000, 10}).ichidami({0, 0, 2147483647, 10}));
+    EXPECT_EQ(qoplanadiganMonitorlar({{2147483000, 0, 1000, 10}}, {0, 0, 2147483647, 10}),
+              (std::vector<T>{{2147483647, 0, 353, 10}}));
 }
 
 class QulfYadrosi : public ::testing::Test {
