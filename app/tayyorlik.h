@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/platforma/kutilayotgan_yiqilish.h"
+#include "app/platforma/qulf_jurnali.h"
 #include "kanal/qiymat.h"
 
 #include <QList>
@@ -53,8 +54,7 @@ struct TayyorlikFaktlari {
     qint64 xizmatKutishMs = 0;  // how long a service was given to answer
 
     // The lock journal.
-    bool jurnalFayliBor = false;
-    std::optional<KutilayotganYiqilish> jurnal;
+    JurnalKorigi jurnal;
 
     // The support folder's disk.
     QString papka;

@@ -204,9 +204,8 @@ QCoro::Task<TayyorlikFaktlari> tayyorlikFaktlari(TayyorlikSharoiti sharoit) {
     }
 
     // The lock journal.
-    FaylQulfJurnali jurnal(sharoit.papka);
-    f.jurnalFayliBor = QFileInfo::exists(jurnal.yol());
-    f.jurnal = co_await jurnal.oqi();
+    // Only looked at: a garbled journal is put aside by the station, not by this check.
+    f.jurnal = FaylQulfJurnali::korigi(sharoit.papka);
 
     // Free room where the station writes.
     const QStorageInfo disk(sharoit.papka);

@@ -200,14 +200,14 @@ const Hol hollar[] = {
      "Qulf",
      "! Qulf: tayyor, lekin Windows sessiyasi bloklanishi kuzatilmaydi — nima qilish kerak: kompyuterni "
      "qayta ishga tushiring"},
-    {"pending verdict that will be sent", [](F& f) { f.jurnalFayliBor = true; f.jurnal = yiqilish(); }, 0, "Jurnal",
+    {"pending verdict that will be sent", [](F& f) { f.jurnal.faylBor = true; f.jurnal.yozuv = yiqilish(); }, 0, "Jurnal",
      "! Jurnal: exam e-7 uchun yuborilmagan \"oyna\" natijasi bor (04.03.2025 11:30), keyingi exam oldidan "
      "serverga yuboriladi"},
     // Exams are refused until the verdict reaches the server.
     {"pending verdict that cannot be sent",
      [](F& f) {
-         f.jurnalFayliBor = true;
-         f.jurnal = yiqilish();
+         f.jurnal.faylBor = true;
+         f.jurnal.yozuv = yiqilish();
          f.kirish = F::Kirish::rad;
          f.kirishXabari = QStringLiteral("Server javob bermadi");
          f.serverHolati = 401;
@@ -215,9 +215,31 @@ const Hol hollar[] = {
      1, "Jurnal",
      "✗ Jurnal: exam e-7 uchun yuborilmagan \"oyna\" natijasi bor (04.03.2025 11:30), serverga yetmaguncha "
      "exam boshlanmaydi — nima qilish kerak: server va kirishni tuzating"},
-    {"unreadable journal", [](F& f) { f.jurnalFayliBor = true; }, 0, "Jurnal",
-     "! Jurnal: qulf-jurnal.json o'qilmadi, e'tiborga olinmaydi — nima qilish kerak: faylni texnik yordamga "
-     "yuboring, keyin o'chiring"},
+    {"garbled journal", [](F& f) { f.jurnal.faylBor = f.jurnal.buzuq = true; }, 0, "Jurnal",
+     "! Jurnal: qulf-jurnal.json buzuq, undagi natija serverga yetmaydi; stansiya uni keyingi exam oldidan "
+     "chetga oladi — nima qilish kerak: faylni texnik yordamga yuboring"},
+    {"garbled journals kept aside",
+     [](F& f) { f.jurnal.chetgaOlinganlar = {"/p/qulf-jurnal.buzuq-20250304T063000Z.json"}; }, 0, "Jurnal",
+     "! Jurnal: o'qib bo'lmagan jurnal chetga olingan: qulf-jurnal.buzuq-20250304T063000Z.json — nima qilish "
+     "kerak: fayllarni texnik yordamga yuboring, keyin o'chiring"},
+    // The verdict may be in a file that cannot be opened now: exams wait for it.
+    {"journal that cannot be read",
+     [](F& f) {
+         f.jurnal.faylBor = true;
+         f.jurnal.oqilmadi = QStringLiteral("o'qilmadi /p/qulf-jurnal.json: Permission denied");
+     },
+     1, "Jurnal",
+     "✗ Jurnal: qulf-jurnal.json o'qilmadi (o'qilmadi /p/qulf-jurnal.json: Permission denied), exam "
+     "boshlanmaydi — nima qilish kerak: fayl huquqlarini tekshiring; takrorlansa faylni texnik yordamga yuboring"},
+    {"journal that cannot be written",
+     [](F& f) {
+         f.jurnal.yozilmaydi = QStringLiteral("yozilmadi /p/qulf-jurnal.json.tekshiruv: Permission denied");
+         f.jurnal.chetgaOlinganlar = {"/p/qulf-jurnal.buzuq-20250304T063000Z.json"};
+     },
+     1, "Jurnal",
+     "✗ Jurnal: natijalar jurnali yozilmaydi (yozilmadi /p/qulf-jurnal.json.tekshiruv: Permission denied), "
+     "exam boshlanmaydi; o'qib bo'lmagan jurnal chetga olingan: qulf-jurnal.buzuq-20250304T063000Z.json — "
+     "nima qilish kerak: qo'llab-quvvatlash papkasiga yozish huquqini va bo'sh joyni tekshiring"},
     {"disk nearly full", [](F& f) { f.boshJoyBayt = 49LL * 1024 * 1024; }, 1, "Disk",
      "✗ Disk: 49 MB bo'sh — natijalar jurnali yozilmay qolishi mumkin (/p) — nima qilish kerak: diskda "
      "kamida 200 MB joy bo'shating"},
