@@ -384,44 +384,46 @@ std::function<void()> avtoOrnatishniUlash(const std::shared_ptr<ExamYangilanish>
                                           const std::shared_ptr<ExamQulfi>& qulf,
                                           const std::shared_ptr<EkranTinchligi>& tinchlik,
                                           std::function<void()> chiqish) {
-    struct Holat {
+    // The calm is timed on its own; the updater's states come and go with every check and do not
+    // restart it.
+    struct Ilgak : std::enable_shared_from_this<Ilgak> {
         std::weak_ptr<ExamYangilanish> y;
         std::weak_ptr<ExamQulfi> qulf;
         // Held here: startup keeps no reference of its own.
         std::shared_ptr<EkranTinchligi> tinchlik;
         std::function<void()> chiqish;
         bool ishlamoqda = false;
+        bool vaqtiKeldi = false;  // calm for the whole pause
         Taymer taymer;
 
-        bool mumkinmi() const {
+        bool tinchmi() const {
             const auto yy = y.lock();
             const auto q = qulf.lock();
-            const auto& t = tinchlik;
-            return yy && q && t && yy->holat() == YangilanishHolati::tayyor && !yy->sinovda() &&
-                   !q->bandmi() && !q->yetkazilmoqdami() && t->tinchmi();
+            return yy && q && tinchlik && !yy->sinovda() && !q->bandmi() && !q->yetkazilmoqdami() &&
+                   tinchlik->tinchmi();
         }
-    };
-    auto h = std::make_shared<Holat>();
-    h->y = yangilanish;
-    h->qulf = qulf;
-    h->tinchlik = tinchlik;
-    h->chiqish = std::move(chiqish);
-    // The connections own the hook's state; its timer holds only a weak reference.
-    auto ishlovchi = [h] {
-        const std::weak_ptr<Holat> w = h;
-        const auto& hh = h;
-        if (hh->ishlamoqda) return;
-        if (!hh->mumkinmi()) {
-            hh->taymer.bekor();
-            return;
-        }
-        if (hh->taymer.faol()) return;
-        // The moment must last: a calm that ends before the pause is over starts it again.
-        hh->taymer = keyin(ExamYangilanish::tinchlikMs, [w] {
-            const auto h2 = w.lock();
-            if (!h2 || h2->ishlamoqda || !h2->mumkinmi()) return;
-            h2->ishlamoqda = true;
-            auto urinish = [](std::shared_ptr<ExamYangilanish> y, std::shared_ptr<Holat> h) -> QCoro::Task<> {
+
+        void qara() {
+            if (ishlamoqda) return;
+            if (!tinchmi()) {
+                taymer.bekor();
+                vaqtiKeldi = false;
+                return;
+            }
+            if (!vaqtiKeldi) {
+                if (!taymer.faol())
+                    taymer = keyin(ExamYangilanish::tinchlikMs, [w = weak_from_this()] {
+                        if (const auto h = w.lock()) {
+                            h->vaqtiKeldi = true;
+                            h->qara();
+                        }
+                    });
+                return;
+            }
+            const auto yy = y.lock();
+            if (!yy || yy->holat() != YangilanishHolati::tayyor) return;
+            ishlamoqda = true;
+            auto urinish = [](std::shared_ptr<ExamYangilanish> y, std::shared_ptr<Ilgak> h) -> QCoro::Task<> {
                 bool boshlandi = false;
                 try {
                     boshlandi = co_await y->ornat();
@@ -431,17 +433,22 @@ std::function<void()> avtoOrnatishniUlash(const std::shared_ptr<ExamYangilanish>
                 if (boshlandi && h->chiqish) h->chiqish();
                 h->ishlamoqda = false;
             };
-            yolgaQoy(urinish(h2->y.lock(), h2), "avtoOrnatish");
-        });
+            yolgaQoy(urinish(yy, shared_from_this()), "avtoOrnatish");
+        }
     };
+    auto h = std::make_shared<Ilgak>();
+    h->y = yangilanish;
+    h->qulf = qulf;
+    h->tinchlik = tinchlik;
+    h->chiqish = std::move(chiqish);
+    // The connections own the hook; all on the updater's lifetime, whose end drops it.
+    auto qara = [h] { h->qara(); };
     const QMetaObject::Connection c1 =
-        QObject::connect(yangilanish.get(), &ExamYangilanish::ozgardi, yangilanish.get(), ishlovchi);
-    // All on the updater's lifetime: its end drops the hook and what the hook holds.
-    const QMetaObject::Connection c2 =
-        QObject::connect(qulf.get(), &ExamQulfi::ozgardi, yangilanish.get(), ishlovchi);
+        QObject::connect(yangilanish.get(), &ExamYangilanish::ozgardi, yangilanish.get(), qara);
+    const QMetaObject::Connection c2 = QObject::connect(qulf.get(), &ExamQulfi::ozgardi, yangilanish.get(), qara);
     const QMetaObject::Connection c3 =
-        QObject::connect(tinchlik.get(), &EkranTinchligi::ozgardi, yangilanish.get(), ishlovchi);
-    ishlovchi();
+        QObject::connect(tinchlik.get(), &EkranTinchligi::ozgardi, yangilanish.get(), qara);
+    h->qara();
     return [c1, c2, c3, h] {
         QObject::disconnect(c1);
         QObject::disconnect(c2);
