@@ -21,7 +21,6 @@
 
 namespace zumrak {
 
-namespace almashtir = zumrak::almashtir;
 
 namespace {
 
