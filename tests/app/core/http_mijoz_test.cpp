@@ -22,6 +22,9 @@ using X = SinovJavob::Xulq;
 
 // Short limits so that stalls end quickly on the real clock.
 constexpr HttpMuddatlar tez{600, 600, 600};
+// A real TLS handshake that is meant to finish (either way) gets the station's own limits: on a
+// loaded machine, or under Wine, it can take longer than the short ones.
+constexpr HttpMuddatlar odatiy{};
 
 HttpSorov postSorovi(QString yol, TartibliObyekt tana) {
     HttpSorov s;
@@ -163,7 +166,7 @@ TEST(HttpMijoz, TrustsOnlyVerifiedCertificates) {
     if (!SinovServer::tlsServerBor()) GTEST_SKIP() << "no TLS server on this system";
     SinovServer server(SinovServer::Rejim::tls);
     server.standart(SinovJavob::json(200, QJsonObject{{"tls", true}}));
-    HttpMijoz mijoz(server.asos(), tez);
+    HttpMijoz mijoz(server.asos(), odatiy);
     const HttpJavob j = sinov::kutibOl(mijoz.yubor(getSorovi(QStringLiteral("/x")), QStringLiteral("t")));
     EXPECT_EQ(j.holat, 200);
     EXPECT_EQ(j.matn, QStringLiteral("{\"tls\":true}"));
@@ -179,7 +182,7 @@ TEST(HttpMijoz, RefusesAnUnsignedCertificateOfAnOutsideServer) {
     const QString begona = qEnvironmentVariable("ZUMRAK_SINOV_TLS_BEGONA");
     if (begona.isEmpty()) GTEST_SKIP() << "no outside TLS server named";
     SinovServer::caniOrnat();
-    HttpMijoz mijoz(QUrl(begona + QStringLiteral("/api")), tez);
+    HttpMijoz mijoz(QUrl(begona + QStringLiteral("/api")), odatiy);
     try {
         const HttpJavob j = sinov::kutibOl(mijoz.yubor(getSorovi(QStringLiteral("/x")), QStringLiteral("t")));
         ADD_FAILURE() << "an unsigned certificate was trusted: " << j.holat;
