@@ -497,12 +497,17 @@ void VariantTugma::paintEvent(QPaintEvent*) {
 
     // The key-like edge under the card: only the crescent below the card is filled, so a
     // dimmed (half-transparent) card does not show it through.
-    QPainterPath kartaYoli, qirra;
-    kartaYoli.addRoundedRect(karta, radius, radius);
-    qirra.addRoundedRect(karta.translated(0, variantPasti), radius, radius);
+    if (karta != _qirraKartasi || radius != _qirraRadiusi) {
+        QPainterPath kartaYoli, qirra;
+        kartaYoli.addRoundedRect(karta, radius, radius);
+        qirra.addRoundedRect(karta.translated(0, variantPasti), radius, radius);
+        _qirra = qirra.subtracted(kartaYoli);
+        _qirraKartasi = karta;
+        _qirraRadiusi = radius;
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(_h.tur == VariantTuri::oddiy ? rang::kulrangIz : chegara);
-    p.drawPath(qirra.subtracted(kartaYoli));
+    p.drawPath(_qirra);
     // The card: filled once, its border stroked along the inside.
     const qreal qalin = qismlar::cssChegara(2);
     p.setPen(QPen(chegara, qalin));
