@@ -697,8 +697,10 @@ void SavolTanasi::joyla() {
         const int pboy = _prompt->heightForWidth(pen);
         _prompt->setGeometry(px, int(std::round(ichki.center().y() - pboy / 2.0)), pen, pboy);
     }
-    if (_speaking)
+    if (_speaking) {
         _speaking->setGeometry(ichki.toRect());
+        _speaking->setOqMaydon(_karta->oqQism().translated(-_speaking->pos()));
+    }
     if (_ramka) {
         _ramkaYorligi->move(x0 + (en - _ramkaYorligi->width()) / 2,
                             y - _ramkaYorligi->height() / 2 + int(ramkaQalinligi * _z / 2));
