@@ -291,12 +291,40 @@ QImage gaussXiralash(const QImage& kirish, qreal sigma) {
     const std::vector<float> w = yadro(sigma, r);
     const int W = alfa.width(), H = alfa.height();
 
-    // Across, into floats.
+    // Across, into floats. A shape's rows repeat and are mostly empty or full, so only the
+    // windows that cross an edge are summed; the rest take the sums such windows always give,
+    // computed the same way (the same terms in the same order), so every float is the same.
+    float tola = 0;  // a whole window of 255s
+    for (int k = -r; k <= r; ++k)
+        tola += w[std::size_t(k + r)] * 255;
     std::vector<float> oraliq(std::size_t(W) * std::size_t(H));
+    std::vector<int> toladan(static_cast<std::size_t>(W));
     for (int y = 0; y < H; ++y) {
         const uchar* s = alfa.constScanLine(y);
         float* d = oraliq.data() + std::size_t(y) * std::size_t(W);
+        if (y > 0 && std::memcmp(s, alfa.constScanLine(y - 1), std::size_t(W)) == 0) {
+            std::memcpy(d, d - W, sizeof(float) * std::size_t(W));
+            continue;
+        }
+        int birinchi = 0, oxirgi = W - 1;
+        while (birinchi < W && s[birinchi] == 0)
+            ++birinchi;
+        while (oxirgi >= birinchi && s[oxirgi] == 0)
+            --oxirgi;
+        // toladan[i]: the last index of the run of 255s that starts at i (i - 1 when s[i] is not
+        // 255).
+        for (int i = W - 1; i >= 0; --i)
+            toladan[std::size_t(i)] =
+                s[i] == 255 ? (i + 1 < W ? toladan[std::size_t(i + 1)] : i) : i - 1;
         for (int x = 0; x < W; ++x) {
+            if (x + r < birinchi || x - r > oxirgi) {
+                d[x] = 0;  // the window holds nothing but zeros
+                continue;
+            }
+            if (x - r >= 0 && x + r < W && toladan[std::size_t(x - r)] >= x + r) {
+                d[x] = tola;  // the window holds nothing but 255s
+                continue;
+            }
             const int k0 = std::max(-r, -x), k1 = std::min(r, W - 1 - x);
             float jami = 0;
             for (int k = k0; k <= k1; ++k)
@@ -304,12 +332,22 @@ QImage gaussXiralash(const QImage& kirish, qreal sigma) {
             d[x] = jami;
         }
     }
-    // Down, a whole row at a time.
+    // Down, a whole row at a time; a window of empty rows gives an empty row.
+    std::vector<int> bosh(static_cast<std::size_t>(H) + 1, 0);  // empty rows before row y
+    for (int y = 0; y < H; ++y) {
+        const uchar* s = alfa.constScanLine(y);
+        const bool bo = std::all_of(s, s + W, [](uchar a) { return a == 0; });
+        bosh[std::size_t(y) + 1] = bosh[std::size_t(y)] + (bo ? 1 : 0);
+    }
     QImage natija(W, H, QImage::Format_Alpha8);
     std::vector<float> qator(static_cast<std::size_t>(W));
     for (int y = 0; y < H; ++y) {
-        std::fill(qator.begin(), qator.end(), 0.0f);
         const int k0 = std::max(-r, -y), k1 = std::min(r, H - 1 - y);
+        if (bosh[std::size_t(y + k1) + 1] - bosh[std::size_t(y + k0)] == k1 - k0 + 1) {
+            std::memset(natija.scanLine(y), 0, std::size_t(W));
+            continue;
+        }
+        std::fill(qator.begin(), qator.end(), 0.0f);
         for (int k = k0; k <= k1; ++k) {
             const float q = w[std::size_t(k + r)];
             const float* s = oraliq.data() + std::size_t(y + k) * std::size_t(W);
