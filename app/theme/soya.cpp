@@ -86,12 +86,6 @@ void shaklChiz(QImage& alfa, const QRectF& shakl, qreal radius) {
 // A blurred box with the kernel's reach `m` around it, in an image whose origin lies at
 // (floor(shakl.x) - m, floor(shakl.y) - m). A long box is blurred small and stretched: far enough
 // from the corners, a blurred straight edge is the same all along it.
-struct KichikManba {
-    QImage alfa;
-    int ustun = -1;  // the middle column to repeat (-1: not stretched)
-    int qator = -1;
-};
-
 struct ManbaKaliti {
     qint64 en, boy, fx, fy, radius, sigma;  // in 1/64 device pixels
     bool operator==(const ManbaKaliti&) const = default;
@@ -109,7 +103,16 @@ QCache<ManbaKaliti, QImage>& manbaKeshi() {
     return k;
 }
 
-QImage xiraShakl(const QRectF& shakl, qreal radius, qreal sigma) {
+// The blurred box as a small source and how to stretch it to the box's full size: columns
+// before `ux` and rows before `uy` come as they are, then the middle one repeats `kesX` (`kesY`)
+// times, then the rest follows shifted.
+struct XiraManba {
+    QImage manba;
+    QSize olcham;  // the stretched size
+    int kesX = 0, kesY = 0, ux = 0, uy = 0;
+};
+
+XiraManba xiraShakl(const QRectF& shakl, qreal radius, qreal sigma) {
     const int m = int(std::ceil(3 * sigma));
     const qreal x0 = std::floor(shakl.x()) - m;
     const qreal y0 = std::floor(shakl.y()) - m;
@@ -125,34 +128,57 @@ QImage xiraShakl(const QRectF& shakl, qreal radius, qreal sigma) {
     const QRectF kichik(ichida.topLeft(), QSizeF(ichida.width() - kesX, ichida.height() - kesY));
     const ManbaKaliti kalit{q64(kichik.width()), q64(kichik.height()), q64(kichik.x()),
                             q64(kichik.y()),     q64(radius),          q64(sigma)};
-    QImage manba;
+    XiraManba x;
     if (const QImage* bor = manbalar.object(kalit)) {
-        manba = *bor;
+        x.manba = *bor;
     } else {
         QImage a = alfaRasm(olcham - QSize(kesX, kesY));
         shaklChiz(a, kichik, radius);
-        manba = gaussXiralash(a, sigma);
-        manbalar.insert(kalit, new QImage(manba), int(manba.sizeInBytes()));
+        x.manba = gaussXiralash(a, sigma);
+        manbalar.insert(kalit, new QImage(x.manba), int(x.manba.sizeInBytes()));
     }
-    if (kesX == 0 && kesY == 0)
-        return manba;
+    x.olcham = olcham;
+    x.kesX = kesX;
+    x.kesY = kesY;
+    x.ux = int(std::ceil(kichik.x() + radius + m));
+    x.uy = int(std::ceil(kichik.y() + radius + m));
+    return x;
+}
 
-    // Stretch: columns before `ux` and rows before `uy` come as they are, then the middle one
-    // repeats, then the rest follows shifted.
-    const int ux = int(std::ceil(kichik.x() + radius + m));
-    const int uy = int(std::ceil(kichik.y() + radius + m));
-    QImage natija = alfaRasm(olcham);
-    for (int y = 0; y < olcham.height(); ++y) {
-        const int sy = y < uy ? y : (y < uy + kesY ? uy : y - kesY);
-        const uchar* s = manba.constScanLine(sy);
-        uchar* d = natija.scanLine(y);
-        if (kesX == 0) {
-            std::memcpy(d, s, std::size_t(olcham.width()));
+// The shadow's colour over the blurred coverage (premultiplied colour × coverage), stretched to
+// the full size. Coloured small and then stretched: the same pixels as stretching first, for a
+// fraction of the work on a long box.
+QImage rangliSoya(const XiraManba& x, QRgb rgb) {
+    const QImage& alfa = x.manba;
+    QImage kichik(alfa.size(), QImage::Format_ARGB32_Premultiplied);
+    const int a = qAlpha(rgb);
+    QRgb jadval[256];
+    for (int q = 0; q < 256; ++q) {
+        const int aa = (q * a + 127) / 255;
+        jadval[q] = qRgba((qRed(rgb) * aa + 127) / 255, (qGreen(rgb) * aa + 127) / 255,
+                          (qBlue(rgb) * aa + 127) / 255, aa);
+    }
+    for (int y = 0; y < alfa.height(); ++y) {
+        const uchar* q = alfa.constScanLine(y);
+        auto* d = reinterpret_cast<QRgb*>(kichik.scanLine(y));
+        for (int i = 0; i < alfa.width(); ++i)
+            d[i] = jadval[q[i]];
+    }
+    if (x.kesX == 0 && x.kesY == 0)
+        return kichik;
+    QImage natija(x.olcham, QImage::Format_ARGB32_Premultiplied);
+    const int W = x.olcham.width();
+    for (int y = 0; y < x.olcham.height(); ++y) {
+        const int sy = y < x.uy ? y : (y < x.uy + x.kesY ? x.uy : y - x.kesY);
+        const auto* s = reinterpret_cast<const QRgb*>(kichik.constScanLine(sy));
+        auto* d = reinterpret_cast<QRgb*>(natija.scanLine(y));
+        if (x.kesX == 0) {
+            std::memcpy(d, s, sizeof(QRgb) * std::size_t(W));
             continue;
         }
-        std::memcpy(d, s, std::size_t(ux));
-        std::memset(d + ux, s[ux], std::size_t(kesX));
-        std::memcpy(d + ux + kesX, s + ux, std::size_t(olcham.width() - ux - kesX));
+        std::memcpy(d, s, sizeof(QRgb) * std::size_t(x.ux));
+        std::fill(d + x.ux, d + x.ux + x.kesX, s[x.ux]);
+        std::memcpy(d + x.ux + x.kesX, s + x.ux, sizeof(QRgb) * std::size_t(W - x.ux - x.kesX));
     }
     return natija;
 }
@@ -208,20 +234,7 @@ SoyaYozuvi tuz(const SoyaKaliti& k, qreal dpr) {
                 p.drawRoundedRect(shakl, r, r);
                 continue;
             }
-            const QImage alfa = xiraShakl(shakl, r, sigma);
-            // Colour the coverage: premultiplied colour × coverage.
-            QImage rangli(alfa.size(), QImage::Format_ARGB32_Premultiplied);
-            const QRgb rgb = s.rang.rgba();
-            const int a = qAlpha(rgb);
-            for (int y = 0; y < alfa.height(); ++y) {
-                const uchar* q = alfa.constScanLine(y);
-                auto* d = reinterpret_cast<QRgb*>(rangli.scanLine(y));
-                for (int x = 0; x < alfa.width(); ++x) {
-                    const int aa = (q[x] * a + 127) / 255;
-                    d[x] = qRgba((qRed(rgb) * aa + 127) / 255, (qGreen(rgb) * aa + 127) / 255,
-                                 (qBlue(rgb) * aa + 127) / 255, aa);
-                }
-            }
+            const QImage rangli = rangliSoya(xiraShakl(shakl, r, sigma), s.rang.rgba());
             const int m = int(std::ceil(3 * sigma));
             p.drawImage(QPointF(std::floor(shakl.x()) - m, std::floor(shakl.y()) - m), rangli);
         }
