@@ -88,7 +88,7 @@ void SavolKorinishiQayta(benchmark::State& holat) {
     }
     VaqtManbai::ornat(nullptr);
 }
-BENCHMARK(SavolKorinishiQayta)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavolKorinishiQayta)->Iterations(100)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The spoken question's view, animations moving a frame on before each paint.
 void SpeakingQayta(benchmark::State& holat) {
@@ -113,7 +113,7 @@ BENCHMARK(SpeakingQayta)
     ->Arg(int(SpeakingKorinishi::markaz))
     ->Arg(int(SpeakingKorinishi::suhbat))
     ->Iterations(100)
-    ->Unit(benchmark::kMillisecond);
+    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 double cpuSoniya() {
     timespec t{};

@@ -58,7 +58,7 @@ void KartaSoyasi(benchmark::State& holat) {
 }
 BENCHMARK(KartaSoyasi)
     ->Args({1, 1})->Args({2, 1})->Args({1, 0})->Args({2, 0})
-    ->Iterations(1000)->Unit(benchmark::kMillisecond);
+    ->Iterations(1000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A card as the screens build it: white, rounded, shadowed, with an avatar, texts and a button.
 class Karta : public QWidget {
@@ -119,7 +119,7 @@ void OynaKadri(benchmark::State& holat) {
     }
     holat.SetLabel(dpr > 1 ? "1920x1080 at 2x" : "1920x1080");
 }
-BENCHMARK(OynaKadri)->Arg(1)->Arg(2)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(OynaKadri)->Arg(1)->Arg(2)->Iterations(50)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zumrak

@@ -175,7 +175,7 @@ void JadvalKadri(benchmark::State& s) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(JadvalKadri)->Unit(benchmark::kMillisecond);
+BENCHMARK(JadvalKadri)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void OflaynTugmaBosish(benchmark::State& s) {
     Sahna sahna(10'000, {1920, 1080});
@@ -202,7 +202,7 @@ void OflaynTugmaBosish(benchmark::State& s) {
     }
     if (sahna.ekran->boshqaruv().holat().aloqa != Aloqa::oflayn) s.SkipWithError("not offline");
 }
-BENCHMARK(OflaynTugmaBosish)->Unit(benchmark::kMillisecond);
+BENCHMARK(OflaynTugmaBosish)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zumrak
