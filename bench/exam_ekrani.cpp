@@ -70,10 +70,9 @@ std::unique_ptr<SavolKorinishi> korinish(bool ovozli, SpeakingKorinishi uslub,
     return k;
 }
 
-void qaytaChiz(QWidget& w, QImage& rasm) {
-    QPainter p(&rasm);
-    w.render(&p);
-}
+// Painted straight into the frame, as the window paints into its backing store: render() through
+// a painter would add a frame-sized pixmap of its own, allocated, cleared and blended every time.
+void qaytaChiz(QWidget& w, QImage& rasm) { w.render(&rasm); }
 
 // The whole question view painted into a 1920 × 1080 frame.
 void SavolKorinishiQayta(benchmark::State& holat) {

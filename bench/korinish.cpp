@@ -111,10 +111,11 @@ void OynaKadri(benchmark::State& holat) {
     oyna.show();
     QImage rasm(QSize(1920, 1080) * dpr, QImage::Format_ARGB32_Premultiplied);
     rasm.setDevicePixelRatio(dpr);
-    QPainter p(&rasm);
-    oyna.render(&p);  // layout, glyph caches and shadow pixmaps are made here
+    // Straight into the frame, as the window paints into its backing store (render() through a
+    // painter adds a frame-sized pixmap of its own each time).
+    oyna.render(&rasm);  // layout, glyph caches and shadow pixmaps are made here
     for (auto _ : holat) {
-        oyna.render(&p);
+        oyna.render(&rasm);
         benchmark::ClobberMemory();
     }
     holat.SetLabel(dpr > 1 ? "1920x1080 at 2x" : "1920x1080");

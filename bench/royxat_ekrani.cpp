@@ -161,10 +161,9 @@ struct Sahna {
         reyestr.reset();
         VaqtManbai::ornat(nullptr);
     }
-    void chiz() {
-        QPainter p(&kadr);
-        ekran->render(&p);
-    }
+    // Straight into the frame, as the window paints into its backing store (render() through a
+    // painter adds a frame-sized pixmap of its own each time).
+    void chiz() { ekran->render(&kadr); }
 };
 
 void JadvalKadri(benchmark::State& s) {
