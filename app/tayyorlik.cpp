@@ -3,6 +3,7 @@
 #include "app/core/soat.h"
 #include "app/platforma/kanal_chaqiruvi.h"
 
+#include <QFileInfo>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -217,24 +218,54 @@ void qulf(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
 }
 
 void jurnal(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
-    if (!f.jurnal) {
-        if (f.jurnalFayliBor)
-            b << band(D::ogohlantirish, "Jurnal",
-                      QStringLiteral("qulf-jurnal.json o'qilmadi, e'tiborga olinmaydi"),
-                      QStringLiteral("faylni texnik yordamga yuboring, keyin o'chiring"));
-        else
-            b << band(D::tayyor, "Jurnal", QStringLiteral("yuborilmagan natija yo'q"));
+    const JurnalKorigi& j = f.jurnal;
+    QString chetda;
+    if (!j.chetgaOlinganlar.isEmpty()) {
+        QStringList nomlar;
+        for (const QString& y : j.chetgaOlinganlar) nomlar << QFileInfo(y).fileName();
+        chetda = QStringLiteral("o'qib bo'lmagan jurnal chetga olingan: ") + nomlar.join(QStringLiteral(", "));
+    }
+    auto bilan = [&](QString holat) { return chetda.isEmpty() ? holat : holat + QStringLiteral("; ") + chetda; };
+    if (j.yozilmaydi) {
+        b << band(D::xato, "Jurnal",
+                  bilan(QStringLiteral("natijalar jurnali yozilmaydi (%1), exam boshlanmaydi").arg(*j.yozilmaydi)),
+                  QStringLiteral("qo'llab-quvvatlash papkasiga yozish huquqini va bo'sh joyni tekshiring"));
         return;
     }
-    const QString nima = QStringLiteral("exam %1 uchun yuborilmagan \"oyna\" natijasi bor (%2)")
-                             .arg(f.jurnal->examId,
-                                  f.jurnal->vaqt.toTimeZone(QTimeZone(5 * 3600)).toString(QStringLiteral("dd.MM.yyyy ")) +
-                                      Soat::matn(f.jurnal->vaqt));
-    if (f.kirish == K::kirildi && f.server == S::javob && f.serverHolati < 500)
-        b << band(D::ogohlantirish, "Jurnal", nima + QStringLiteral(", keyingi exam oldidan serverga yuboriladi"));
-    else
-        b << band(D::xato, "Jurnal", nima + QStringLiteral(", serverga yetmaguncha exam boshlanmaydi"),
-                  QStringLiteral("server va kirishni tuzating"));
+    if (j.oqilmadi) {
+        b << band(D::xato, "Jurnal",
+                  bilan(QStringLiteral("qulf-jurnal.json o'qilmadi (%1), exam boshlanmaydi").arg(*j.oqilmadi)),
+                  QStringLiteral("fayl huquqlarini tekshiring; takrorlansa faylni texnik yordamga yuboring"));
+        return;
+    }
+    if (j.yozuv) {
+        const QString nima =
+            QStringLiteral("exam %1 uchun yuborilmagan \"%2\" natijasi bor (%3)")
+                .arg(j.yozuv->examId, j.yozuv->sabab,
+                     j.yozuv->vaqt.toTimeZone(QTimeZone(5 * 3600)).toString(QStringLiteral("dd.MM.yyyy ")) +
+                         Soat::matn(j.yozuv->vaqt));
+        if (f.kirish == K::kirildi && f.server == S::javob && f.serverHolati < 500)
+            b << band(D::ogohlantirish, "Jurnal",
+                      bilan(nima + QStringLiteral(", keyingi exam oldidan serverga yuboriladi")));
+        else
+            b << band(D::xato, "Jurnal", bilan(nima + QStringLiteral(", serverga yetmaguncha exam boshlanmaydi")),
+                      QStringLiteral("server va kirishni tuzating"));
+        return;
+    }
+    if (j.buzuq) {
+        // The station puts it aside before the next exam; what it held never reaches the server.
+        b << band(D::ogohlantirish, "Jurnal",
+                  bilan(QStringLiteral("qulf-jurnal.json buzuq, undagi natija serverga yetmaydi; stansiya "
+                                       "uni keyingi exam oldidan chetga oladi")),
+                  QStringLiteral("faylni texnik yordamga yuboring"));
+        return;
+    }
+    if (!chetda.isEmpty()) {
+        b << band(D::ogohlantirish, "Jurnal", chetda,
+                  QStringLiteral("fayllarni texnik yordamga yuboring, keyin o'chiring"));
+        return;
+    }
+    b << band(D::tayyor, "Jurnal", QStringLiteral("yuborilmagan natija yo'q"));
 }
 
 void disk(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
@@ -254,7 +285,22 @@ void disk(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
 }
 
 void yangilanish(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
-    if (f.tayyorVersiya)
+    if (!f.yangilanishKalitiBor)
+        b << band(D::ogohlantirish, "Yangilanish",
+                  QStringLiteral("o'chirilgan: dastur yangilanish imzosi kalitisiz yig'ilgan, stansiya o'zini "
+                                 "yangilamaydi"),
+                  QStringLiteral("markazdan imzo kaliti bilan yig'ilgan dasturni so'rang"));
+    else if (f.yangilanishPapkasi.isEmpty())
+        b << band(D::ogohlantirish, "Yangilanish",
+                  QStringLiteral("o'chirilgan: yangilanish papkasi yo'q (LOCALAPPDATA o'rnatilmagan)"),
+                  QStringLiteral("stansiyani oddiy Windows foydalanuvchisi sessiyasida ishga tushiring"));
+    else if (!f.ornatishYozilarmi)
+        b << band(D::ogohlantirish, "Yangilanish",
+                  QStringLiteral("o'rnatish papkasiga yozib bo'lmaydi (%1), stansiya o'zini yangilamaydi")
+                      .arg(f.ornatishPapkasi),
+                  QStringLiteral("dasturni paket menejeri yoki o'rnatuvchi bilan yangilang, yoki stansiya "
+                                 "foydalanuvchisiga shu papkaga yozish huquqini bering"));
+    else if (f.tayyorVersiya)
         b << band(D::ogohlantirish, "Yangilanish",
                   QStringLiteral("%1 versiya yuklangan, stansiya keyingi ochilishda o'rnatadi va o'zi qayta "
                                  "ochiladi")
@@ -265,6 +311,12 @@ void yangilanish(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
                   QStringLiteral("eskirgan yozuv bor, keyingi ochilishda o'chiriladi"));
     else
         b << band(D::tayyor, "Yangilanish", QStringLiteral("kutilayotgan yangilanish yo'q"));
+    if (f.muvaffaqiyatsizVersiya)
+        b << band(D::ogohlantirish, "Yangilanish",
+                  QStringLiteral("%1 versiya o'rnatilmadi (%2), undan yangisi chiqquncha qayta yuklanmaydi")
+                      .arg(*f.muvaffaqiyatsizVersiya, f.muvaffaqiyatsizSabab),
+                  QStringLiteral("yangilanish papkasidagi almashtir.log faylini (%1) texnik yordamga yuboring")
+                      .arg(f.yangilanishPapkasi));
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ int hostMain(int argc, char** argv) {
     // A second instance in the same session leaves quietly; the first keeps the station.
     auto yagona = yagonaNusxaniEgalla();
     if (!yagona) return 0;
+    // First of all the station does: a station that died during an exam must not leave the
+    // student's system changed. Never before the check above, which would undo a running lock.
+    platforma->qulfQoldiginiTikla();
     platforma->comniOch();
 
     platforma->uiOldidan();

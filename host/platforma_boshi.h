@@ -9,8 +9,8 @@ namespace zumrak::host {
 class HostOynasi;
 
 // The platform's own steps of the process start, taken by `hostMain` in this order: console,
-// arguments, (single instance), COM, before the UI toolkit, (UI toolkit, window), window ready. Destroying it undoes
-// what it opened.
+// arguments, (single instance), what a lock left behind, COM, before the UI toolkit, (UI
+// toolkit, window), window ready. Destroying it undoes what it opened.
 class PlatformaBoshi {
 public:
     virtual ~PlatformaBoshi() = default;
@@ -18,6 +18,9 @@ public:
     virtual void konsolniUla() {}
     // The application's arguments in order, without the program path.
     virtual QStringList argumentlar(int argc, char** argv) const;
+    // Puts back what a lock of an earlier run changed in the system and could not put back
+    // itself (the process died while locked). Only the instance that holds the station runs it.
+    virtual void qulfQoldiginiTikla() {}
     // The native services' apartment, on the UI thread.
     virtual void comniOch() {}
     // Just before the UI toolkit starts: its platform options.

@@ -20,6 +20,12 @@ QString matnShakli(AloqaXatoTuri turi, const QString& xabar) {
 AloqaXatosi::AloqaXatosi(AloqaXatoTuri t, QString x)
     : std::runtime_error(matnShakli(t, x).toStdString()), turi(t), xabar(std::move(x)) {}
 
+AloqaXatosi AloqaXatosi::holatdan(int holat) {
+    AloqaXatosi x(AloqaXatoTuri::server, QStringLiteral("HTTP %1").arg(holat));
+    x.kirishRad = holat == 401 || holat == 403;
+    return x;
+}
+
 QString AloqaXatosi::matn() const { return matnShakli(turi, xabar); }
 
 }  // namespace zumrak

@@ -19,6 +19,13 @@ public:
 
     AloqaXatoTuri turi;
     QString xabar;
+    // The centre refused the station's credentials (401 once a refresh could not help, or 403):
+    // a station set up wrong, which must not read as a server that is down.
+    bool kirishRad = false;
+
+    // A reply whose status the client does not accept: kind `server`, "HTTP " and the status,
+    // marked as a refused sign-in for 401 and 403.
+    static AloqaXatosi holatdan(int holat);
 
     // "AloqaXatosi(oflayn: ...)"
     QString matn() const;

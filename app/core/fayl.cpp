@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -23,7 +25,6 @@ QString faylYoli(const QString& papka, const QString& nom) {
     return p + QDir::separator() + nom;
 }
 
-namespace {
 bool diskkaYoz(QFile& f) {
     if (!f.flush()) return false;
 #ifdef Q_OS_WIN
@@ -32,7 +33,6 @@ bool diskkaYoz(QFile& f) {
     return ::fsync(f.handle()) == 0;
 #endif
 }
-}  // namespace
 
 void atomikYoz(const QString& yol, const QByteArray& baytlar, const QString& qoshimcha) {
     const QString yan = yol + qoshimcha;
@@ -64,6 +64,19 @@ void atomikYoz(const QString& yol, const QByteArray& baytlar, const QString& qos
         QFile::remove(yan);
         throw FaylXatosi(("nomi o'zgarmadi " + yan + ": " + sabab).toStdString());
     }
+    // The new name lives in the folder: until the folder is on disk too, a power cut can bring
+    // back the old file (or none).
+    papkaniDiskkaYoz(QFileInfo(yol).absolutePath());
+#endif
+}
+
+void papkaniDiskkaYoz([[maybe_unused]] const QString& papka) {
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(papka).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const QString sabab = ok ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    if (!ok) throw FaylXatosi(("papka diskka yozilmadi " + papka + ": " + sabab).toStdString());
 #endif
 }
 

@@ -262,7 +262,7 @@ void ExamBoshqaruvi::_vaqtTugadi() {
     auto saqla = [this, q](const std::optional<ExamNatijasi>& r) {
         if (q && r) _oxirgiNatija = r;
     };
-    yolgaQoy([](std::shared_ptr<ExamManba> manba, QString id,
+    _qulf->yetkazishniKuzat([](std::shared_ptr<ExamManba> manba, QString id,
                 std::function<void(const std::optional<ExamNatijasi>&)> saqla) -> QCoro::Task<> {
         for (int urinish = 1; urinish <= ExamVaqt::vaqtUrinishlari; ++urinish) {
             bool aloqaXatosi = false;

@@ -82,11 +82,13 @@ QCoro::Task<bool> ExamBoshqaruvi::_boshlashQadamlari() {
     _boshlashQadami = BoshlashQadami::boshlash;
     std::optional<ExamUrinishi> u;
     std::optional<AloqaXatoTuri> aloqa;
+    bool kirishRad = false;
     std::optional<QString> rad;
     try {
         u = co_await manba->boshla(studentId);
     } catch (const AloqaXatosi& e) {
         aloqa = e.turi;
+        kirishRad = e.kirishRad;
     } catch (const ExamRad& e) {
         rad = e.message;
     }
@@ -96,8 +98,10 @@ QCoro::Task<bool> ExamBoshqaruvi::_boshlashQadamlari() {
         co_return false;
     }
     if (aloqa) {
-        _radEt(*aloqa == AloqaXatoTuri::oflayn ? internetYoq
-                                               : QStringLiteral("Server javob bermadi"));
+        // A refused account is not an outage: the technician has to look at the station file.
+        _radEt(kirishRad ? QStringLiteral("Stansiya hisobi rad etildi — exam boshlanmadi")
+               : *aloqa == AloqaXatoTuri::oflayn ? internetYoq
+                                                 : QStringLiteral("Server javob bermadi"));
         co_return false;
     }
     if (rad) {

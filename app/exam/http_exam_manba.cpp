@@ -43,7 +43,9 @@ QJsonValue HttpExamManba::_tahlil(int holat, const QString& matn) {
             throw AloqaXatosi(AloqaXatoTuri::server, QStringLiteral("javob shakli noto'g'ri"));
         return qiymat;
     }
-    if (holat == 401 || holat == 408 || holat == 429 || holat >= 500)
+    // A 401 here is one the session could not mend by refreshing: the account was refused.
+    if (holat == 401) throw AloqaXatosi::holatdan(holat);
+    if (holat == 408 || holat == 429 || holat >= 500)
         throw AloqaXatosi(AloqaXatoTuri::server, QStringLiteral("HTTP %1").arg(holat));
 
     const QJsonObject o = qiymat.toObject();  // anything but an object reads as {}

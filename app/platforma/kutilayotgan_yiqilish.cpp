@@ -5,9 +5,11 @@
 namespace zumrak {
 
 QJsonObject KutilayotganYiqilish::toJson() const {
-    return QJsonObject{{QStringLiteral("examId"), examId},
-                       {QStringLiteral("tafsil"), tafsil},
-                       {QStringLiteral("vaqt"), vaqt.toUTC().toString(Qt::ISODateWithMs)}};
+    QJsonObject o{{QStringLiteral("examId"), examId},
+                  {QStringLiteral("tafsil"), tafsil},
+                  {QStringLiteral("vaqt"), vaqt.toUTC().toString(Qt::ISODateWithMs)}};
+    if (sabab != u"oyna") o.insert(QStringLiteral("sabab"), sabab);
+    return o;
 }
 
 std::optional<KutilayotganYiqilish> KutilayotganYiqilish::fromJson(const QJsonValue& json) {
@@ -29,7 +31,11 @@ std::optional<KutilayotganYiqilish> KutilayotganYiqilish::fromJson(const QJsonVa
     else if (!t.isNull() && !t.isUndefined())
         tafsil = t.toVariant().toString();
 
-    return KutilayotganYiqilish{id.toString(), tafsil, vaqt};
+    // Only the verdicts the lock gives; the word goes to the server as it stands.
+    const bool vaqtmi = o.value(QStringLiteral("sabab")).toString() == u"vaqt";
+    const QString sabab = vaqtmi ? QStringLiteral("vaqt") : QStringLiteral("oyna");
+
+    return KutilayotganYiqilish{id.toString(), tafsil, vaqt, sabab};
 }
 
 }  // namespace zumrak

@@ -45,8 +45,7 @@ QCoro::Task<RoyxatSahifasi> HttpTesterManba::royxat(Filtr filtr, int limit, QStr
     sorov.sorov = _sorovQatori(filtr, kursor, query, limit);
     // Nothing of `this` is touched after the wait: the service may go away meanwhile.
     const HttpJavob javob = co_await _mijoz.yuborQaytarib(std::move(sorov), _stansiya);
-    if (javob.holat < 200 || javob.holat > 299)
-        throw AloqaXatosi(AloqaXatoTuri::server, QStringLiteral("HTTP %1").arg(javob.holat));
+    if (javob.holat < 200 || javob.holat > 299) throw AloqaXatosi::holatdan(javob.holat);
     co_return javobShakli([&] { return RoyxatSahifasi::oqi(jsonTana(javob.matn)); });
 }
 

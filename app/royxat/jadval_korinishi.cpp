@@ -1,6 +1,7 @@
 #include "app/royxat/jadval_korinishi.h"
 
 #include "app/core/ism.h"
+#include "app/core/vazifa.h"
 #include "app/karkas/avatar.h"
 #include "app/karkas/hover.h"
 #include "app/karkas/yozuv.h"
@@ -271,7 +272,9 @@ JadvalKorinishi::JadvalKorinishi(const RoyxatQismi& q, QWidget* ota)
         },
         u::qatorBalandligi, 0, _karta);
     karta->addWidget(_qatorlar);
-    _oxiri = new RoyxatOxiri(_karta);
+    _oxiri = new RoyxatOxiri(
+        [b = q.boshqaruv] { yolgaQoy(b->keyinginiQaytaUrin(), "royxat: keyingi sahifa"); },
+        QMargins(18, 10, 18, 8), _karta);
     karta->addWidget(_oxiri);
     ustun->addWidget(_karta);
     ustun->addStretch();
@@ -303,6 +306,12 @@ void JadvalKorinishi::olchamla() {
     _panelJoyi->setVisible(_keng);
 }
 
+std::optional<QRect> JadvalKorinishi::qatorJoyi(int indeks) const {
+    if (indeks < 0 || indeks >= _qatorlar->soni()) return std::nullopt;
+    const QRect r = _qatorlar->bandJoyi(indeks);
+    return QRect(_qatorlar->mapTo(this, r.topLeft()), r.size());
+}
+
 void JadvalKorinishi::ornat(const RoyxatQismi& q) {
     const bool oldinKeng = _keng;
     const int oldinT = _T;
@@ -317,7 +326,7 @@ void JadvalKorinishi::ornat(const RoyxatQismi& q) {
     _qidiruv->ornat(_h.natijaMatni());
     _qatorlar->setSoni(int(_h.oquvchilar.size()));
     _qatorlar->yangila();
-    _oxiri->ornat(_h.oquvchilar.isEmpty(), _h.yuklangan, _h.sorov);
+    _oxiri->ornat(_h);
 
     const bool panel = _keng && _h.tanlangan.has_value();
     if (panel) {

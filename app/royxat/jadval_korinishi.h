@@ -74,6 +74,7 @@ class JadvalKorinishi : public RoyxatKorinishAsosi {
 public:
     explicit JadvalKorinishi(const RoyxatQismi& q, QWidget* ota = nullptr);
     void ornat(const RoyxatQismi& q) override;
+    std::optional<QRect> qatorJoyi(int indeks) const override;
 
     int jadvalEni() const { return _T; }
     bool kengmi() const { return _keng; }

@@ -1,6 +1,7 @@
 #include "app/royxat/kartalar_korinishi.h"
 
 #include "app/core/ism.h"
+#include "app/core/vazifa.h"
 #include "app/karkas/avatar.h"
 #include "app/karkas/hover.h"
 #include "app/karkas/yozuv.h"
@@ -200,7 +201,9 @@ KartalarKorinishi::KartalarKorinishi(const RoyxatQismi& q, QWidget* ota)
         },
         OquvchiKartasi::boyi, ustunOraligi, this);
     ustun->addWidget(_kartalar);
-    _oxiri = new RoyxatOxiri(this);
+    _oxiri = new RoyxatOxiri(
+        [b = q.boshqaruv] { yolgaQoy(b->keyinginiQaytaUrin(), "royxat: keyingi sahifa"); },
+        QMargins(), this);
     ustun->addWidget(_oxiri);
     ustun->addStretch();
     ornat(q);
@@ -212,6 +215,12 @@ OquvchiKartasi* KartalarKorinishi::karta(int indeks) const {
 
 int KartalarKorinishi::ustunlar() const { return _kartalar->ustunlar(); }
 
+std::optional<QRect> KartalarKorinishi::qatorJoyi(int indeks) const {
+    if (indeks < 0 || indeks >= _kartalar->soni()) return std::nullopt;
+    const QRect r = _kartalar->bandJoyi(indeks);
+    return QRect(_kartalar->mapTo(this, r.topLeft()), r.size());
+}
+
 void KartalarKorinishi::ornat(const RoyxatQismi& q) {
     _q = q;
     _h = *q.holat;
@@ -219,7 +228,7 @@ void KartalarKorinishi::ornat(const RoyxatQismi& q) {
     _qidiruv->ornat(_h.natijaMatni());
     _kartalar->setSoni(int(_h.oquvchilar.size()));
     _kartalar->yangila();
-    _oxiri->ornat(_h.oquvchilar.isEmpty(), _h.yuklangan, _h.sorov);
+    _oxiri->ornat(_h);
 }
 
 void KartalarKorinishi::resizeEvent(QResizeEvent* e) {

@@ -58,6 +58,7 @@ class KartalarKorinishi : public RoyxatKorinishAsosi {
 public:
     explicit KartalarKorinishi(const RoyxatQismi& q, QWidget* ota = nullptr);
     void ornat(const RoyxatQismi& q) override;
+    std::optional<QRect> qatorJoyi(int indeks) const override;
     OquvchiKartasi* karta(int indeks) const;
     int ustunlar() const;
 

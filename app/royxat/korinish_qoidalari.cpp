@@ -141,15 +141,29 @@ QList<QoidaKartasi> qoidaKartalari(int savollar, const Qoidalar& q) {
             vaqt};
 }
 
+namespace {
+bool klaviaturaYoritgani(const RoyxatHolati& h, int indeks) {
+    return indeks >= 0 && indeks < h.oquvchilar.size() && indeks == h.hl &&
+           !h.sorov.trimmed().isEmpty();
+}
+}  // namespace
+
 bool yoritilganmi(const RoyxatHolati& h, int indeks, bool keng) {
     if (indeks < 0 || indeks >= h.oquvchilar.size()) return false;
     if (keng && h.tanlangan && h.tanlangan->studentId == h.oquvchilar[indeks].studentId)
         return true;
-    return indeks == h.hl && !h.sorov.trimmed().isEmpty();
+    return klaviaturaYoritgani(h, indeks);
 }
 
 bool natijaYoritilganmi(const RoyxatHolati& h, int indeks) {
     return indeks == h.hl && !h.sorov.isEmpty();
+}
+
+bool hlKorinadimi(const RoyxatHolati& h, RoyxatKorinishi tur) {
+    if (tur != RoyxatKorinishi::qidiruv) return klaviaturaYoritgani(h, h.hl);
+    // The search view draws its results only in results mode.
+    return h.natijaRejimi() && h.hl >= 0 && h.hl < h.oquvchilar.size() &&
+           natijaYoritilganmi(h, h.hl);
 }
 
 TasdiqRejimi tasdiqRejimi(const Oquvchi& o) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/korinish_tanlovi.h"
 #include "app/royxat/oquvchi.h"
 #include "app/royxat/royxat_holati.h"
 
@@ -115,6 +116,10 @@ inline int savollarSoni(const Oquvchi& o) { return o.step ? o.step->questions : 
 bool yoritilganmi(const RoyxatHolati& h, int indeks, bool keng);
 // The search view's results have no selection and do not trim the query.
 bool natijaYoritilganmi(const RoyxatHolati& h, int indeks);
+// Whether the view draws the keyboard highlight on row `hl`, which is what Enter opens and the
+// arrows scroll to. A wide screen's selection is not it: with an empty query the first row is
+// selected by itself, and Enter must not open a student nobody chose.
+bool hlKorinadimi(const RoyxatHolati& h, RoyxatKorinishi tur);
 
 // The confirmation dialog's three modes.
 enum class TasdiqRejimi { davom, qayta, boshla };

@@ -1,6 +1,7 @@
 #include "app/royxat/qidiruv_korinishi.h"
 
 #include "app/core/ism.h"
+#include "app/core/vazifa.h"
 #include "app/karkas/avatar.h"
 #include "app/karkas/hover.h"
 #include "app/karkas/suzuvchi_ikonka.h"
@@ -304,7 +305,9 @@ QidiruvKorinishi::QidiruvKorinishi(const RoyxatQismi& q, QWidget* ota)
         },
         u::natijaBalandligi, 0, _natijalar);
     natija->addWidget(_qatorlar);
-    _oxiri = new RoyxatOxiri(_natijalar);
+    _oxiri = new RoyxatOxiri(
+        [b = q.boshqaruv] { yolgaQoy(b->keyinginiQaytaUrin(), "royxat: keyingi sahifa"); },
+        QMargins(18, 8, 18, 8), _natijalar);
     natija->addWidget(_oxiri);
     ustun->addWidget(_natijalar);
     ustun->addStretch();
@@ -320,6 +323,12 @@ int QidiruvKorinishi::tepaOraliq() const {
     const auto* m = MaydonOlchamiManbai::topish(this);
     const int oyna = m ? m->olcham().oyna.height() : 0;
     return std::max(24, int(std::round(oyna * 0.07)));
+}
+
+std::optional<QRect> QidiruvKorinishi::qatorJoyi(int indeks) const {
+    if (!_natijaRejimi || indeks < 0 || indeks >= _qatorlar->soni()) return std::nullopt;
+    const QRect r = _qatorlar->bandJoyi(indeks);
+    return QRect(_qatorlar->mapTo(this, r.topLeft()), r.size());
 }
 
 void QidiruvKorinishi::ornat(const RoyxatQismi& q) {
@@ -350,7 +359,7 @@ void QidiruvKorinishi::ornat(const RoyxatQismi& q) {
     _natijaMatni->setMatn(_h.natijaMatni());
     _qatorlar->setSoni(int(_h.oquvchilar.size()));
     _qatorlar->yangila();
-    _oxiri->ornat(_h.oquvchilar.isEmpty(), _h.yuklangan, _h.sorov);
+    _oxiri->ornat(_h);
 }
 
 void QidiruvKorinishi::resizeEvent(QResizeEvent* e) {

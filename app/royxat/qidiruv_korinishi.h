@@ -82,6 +82,7 @@ public:
 
     explicit QidiruvKorinishi(const RoyxatQismi& q, QWidget* ota = nullptr);
     void ornat(const RoyxatQismi& q) override;
+    std::optional<QRect> qatorJoyi(int indeks) const override;
     NatijaQatori* qator(int indeks) const;
     bool natijalardami() const { return _natijaRejimi; }
 

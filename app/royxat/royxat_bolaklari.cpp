@@ -8,9 +8,11 @@
 #include "app/royxat/qadam_turi.h"
 #include "app/royxat/qidiruv_maydoni.h"
 #include "app/royxat/royxat_uslubi.h"
+#include "app/royxat/tafsilot_paneli.h"
 #include "app/theme/rang.h"
 #include "app/theme/tashqi_soya.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -19,6 +21,7 @@
 namespace zumrak {
 
 namespace u = royxatUslubi;
+using tokens::exMatn;
 
 namespace {
 
@@ -264,20 +267,84 @@ Yuklanmoqda::Yuklanmoqda(QWidget* ota) : QWidget(ota) {
     joy->addWidget(new Aylanuvchi(32, rang::asosiy, rang::binafshaIz, this), 0, Qt::AlignCenter);
 }
 
-RoyxatOxiri::RoyxatOxiri(QWidget* ota) : QWidget(ota) {
+KeyingiXatosi::KeyingiXatosi(std::function<void()> qaytaUrin, QWidget* ota) : QWidget(ota) {
+    setObjectName(QStringLiteral("keyingi-xato"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    // | 16 | badge 40 | 14 | title / line | 14 | retry | 16 |, 14 above and below.
+    auto* q = new QHBoxLayout(this);
+    q->setContentsMargins(16, 14, 16, 14);
+    q->setSpacing(14);
+    q->addWidget(new BelgiNishoni(belgi::undov, 40, rang::qizil, rang::oq, this), 0,
+                 Qt::AlignVCenter);
+    auto* ustun = new QVBoxLayout;
+    ustun->setSpacing(2);
+    auto* sarlavha = new Yozuv(QStringLiteral("Qolgan o'quvchilar yuklanmadi"),
+                               exMatn(800, 15, 1.3, {.rang = rang::qizilTuq}), this);
+    sarlavha->setMaxQator(2);
+    auto* matn = new Yozuv(QStringLiteral("Server javob bermadi · yuqoridagilar joyida"),
+                           exMatn(600, 13, 1.35, {.rang = rang::qizilMatn}), this);
+    matn->setMaxQator(2);
+    ustun->addWidget(sarlavha);
+    ustun->addWidget(matn);
+    q->addLayout(ustun, 1);
+    _tugma = new QatorTugmasi(true, u::tugmaBalandligi, this);
+    _tugma->setObjectName(QStringLiteral("keyingi-qayta"));
+    _tugma->ornat({belgi::qayta, true, QStringLiteral("Qayta urinish")},
+                  QStringLiteral("Qayta urinish"));
+    _tugma->setAmal(std::move(qaytaUrin));
+    q->addWidget(_tugma, 0, Qt::AlignVCenter);
+}
+
+void KeyingiXatosi::ornat(bool urinmoqda) {
+    if (urinmoqda == bool(_aylanuvchi)) return;
+    // While the page is asked again a spinner stands where the button was.
+    if (urinmoqda) {
+        _aylanuvchi = new Aylanuvchi(28, rang::qizilMatn, rang::qizilTugun, this);
+        static_cast<QHBoxLayout*>(layout())->insertWidget(layout()->indexOf(_tugma),
+                                                          _aylanuvchi, 0, Qt::AlignVCenter);
+        _tugma->hide();
+    } else {
+        delete _aylanuvchi;
+        _aylanuvchi = nullptr;
+        _tugma->show();
+    }
+}
+
+void KeyingiXatosi::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(rang::qizilOch);
+    p.drawRoundedRect(QRectF(rect()), 20, 20);
+}
+
+RoyxatOxiri::RoyxatOxiri(std::function<void()> qaytaUrin, QMargins chet, QWidget* ota)
+    : QWidget(ota) {
+    soyaniOtkaz(this);
     auto* joy = new QVBoxLayout(this);
     joy->setContentsMargins(0, 0, 0, 0);
     _topilmadi = new Topilmadi(this);
     joy->addWidget(_topilmadi);
     _topilmadi->hide();
+    _xatoJoyi = new QWidget(this);
+    auto* xato = new QVBoxLayout(_xatoJoyi);
+    xato->setContentsMargins(chet);
+    _xato = new KeyingiXatosi(std::move(qaytaUrin), _xatoJoyi);
+    xato->addWidget(_xato);
+    joy->addWidget(_xatoJoyi);
+    _xatoJoyi->hide();
     hide();
 }
 
-void RoyxatOxiri::ornat(bool bosh, bool yuklangan, const QString& sorov) {
-    const bool topilmadi = bosh && yuklangan;
-    const bool kutish = bosh && !yuklangan;
-    _topilmadi->ornat(sorov);
+void RoyxatOxiri::ornat(const RoyxatHolati& h) {
+    const bool bosh = h.oquvchilar.isEmpty();
+    const bool xato = h.keyingiXato;
+    const bool topilmadi = bosh && h.yuklangan && !xato;
+    const bool kutish = bosh && !h.yuklangan;
+    _topilmadi->ornat(h.sorov);
     _topilmadi->setVisible(topilmadi);
+    _xato->ornat(h.keyingiYuklanmoqda);
+    _xatoJoyi->setVisible(xato);
     // The spinner exists only while it turns, so nothing animates once the list is in.
     if (kutish && !_yuklanmoqda) {
         _yuklanmoqda = new Yuklanmoqda(this);
@@ -286,7 +353,7 @@ void RoyxatOxiri::ornat(bool bosh, bool yuklangan, const QString& sorov) {
         delete _yuklanmoqda;
         _yuklanmoqda = nullptr;
     }
-    setVisible(topilmadi || kutish);
+    setVisible(topilmadi || kutish || xato);
 }
 
 QidiruvQatori::QidiruvQatori(QidiruvMaydoni* maydon, QWidget* ota)

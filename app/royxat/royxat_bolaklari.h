@@ -3,9 +3,13 @@
 #include "app/karkas/bos.h"
 #include "app/royxat/korinish_qoidalari.h"
 #include "app/royxat/oquvchi.h"
+#include "app/royxat/royxat_holati.h"
 #include "app/theme/soya.h"
 
+#include <QMargins>
 #include <QWidget>
+
+#include <functional>
 
 namespace zumrak {
 
@@ -140,17 +144,37 @@ public:
     explicit Yuklanmoqda(QWidget* ota = nullptr);
 };
 
+// A next page that failed on the server (key "keyingi-xato"): what happened, on pale red, and
+// the retry "Qayta urinish" (key "keyingi-qayta"), a spinner in its place while it runs.
+class KeyingiXatosi : public QWidget {
+    Q_OBJECT
+public:
+    KeyingiXatosi(std::function<void()> qaytaUrin, QWidget* ota = nullptr);
+    void ornat(bool urinmoqda);
+    QatorTugmasi* tugma() const { return _tugma; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QatorTugmasi* _tugma;
+    QWidget* _aylanuvchi = nullptr;
+};
+
 // The end of a list: "Topilmadi" when a page came back empty, the spinner before the first
-// page, nothing otherwise.
+// page, a failed next page with its retry, nothing otherwise.
 class RoyxatOxiri : public QWidget {
     Q_OBJECT
 public:
-    explicit RoyxatOxiri(QWidget* ota = nullptr);
-    void ornat(bool bosh, bool yuklangan, const QString& sorov);
+    // `qaytaUrin` asks for the failed page again; `chet` is the room around the failure.
+    RoyxatOxiri(std::function<void()> qaytaUrin, QMargins chet, QWidget* ota = nullptr);
+    void ornat(const RoyxatHolati& h);
 
 private:
     Topilmadi* _topilmadi;
     Yuklanmoqda* _yuklanmoqda = nullptr;
+    QWidget* _xatoJoyi;
+    KeyingiXatosi* _xato;
 };
 
 // The search field with the result line (key "natija-matni") beside it when the line fits next

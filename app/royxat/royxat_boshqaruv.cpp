@@ -17,10 +17,6 @@ constexpr int sahifaHajmi = 50;
 const QString internetYoqBoshlanmaydi = QStringLiteral("Internet yo'q — exam boshlanmaydi");
 const QString internetYoqOchilmaydi = QStringLiteral("Internet yo'q — exam ochilmaydi");
 
-Aloqa aloqaga(AloqaXatoTuri t) {
-    return t == AloqaXatoTuri::oflayn ? Aloqa::oflayn : Aloqa::server;
-}
-
 int qisilgan(int hl, qsizetype soni) {
     return soni > 0 ? std::clamp(hl, 0, static_cast<int>(soni) - 1) : 0;
 }
@@ -31,10 +27,7 @@ std::optional<Oquvchi> topish(const QList<Oquvchi>& qatorlar, const QString& stu
     return std::nullopt;
 }
 
-// The cache mirrors the server's unnarrowed list only.
-bool toliqmi(const QString& sorov, Filtr filtr) {
-    return sorov.trimmed().isEmpty() && filtr == Filtr::hammasi;
-}
+const QString kirishRadXabari = QStringLiteral("Stansiya hisobi rad etildi");
 
 }  // namespace
 
@@ -59,6 +52,8 @@ void RoyxatBoshqaruv::dispose() {
 
 void RoyxatBoshqaruv::_ozgart(const RoyxatOzgarishi& o) {
     _holat = _holat.copyWith(o);
+    // A closed confirmation has nothing in its way; the next one starts clean.
+    if (!_holat.tasdiq) _holat.tasdiqTosiq.reset();
     Q_EMIT ozgardi();
 }
 
@@ -67,6 +62,9 @@ std::shared_ptr<TesterManba> RoyxatBoshqaruv::_manba() { return _reyestr.oqi(tes
 void RoyxatBoshqaruv::_yurgiz(QCoro::Task<> t, const char* nom) { yolgaQoy(std::move(t), nom); }
 
 void RoyxatBoshqaruv::_davriyYangila() {
+    // A reload still fetching its pages is not overtaken by the next tick: on a slow server
+    // each tick would drop the one before, and the list would never be brought up to date.
+    if (_ishdagiRaqam && _ishdagiRaqam == _sorovRaqami) return;
     if (_holat.ekran == Ekran::royxat && !_holat.urinmoqda)
         _yurgiz(yangila(), "royxat: davriy yangilash");
 }
@@ -75,28 +73,66 @@ QCoro::Task<> RoyxatBoshqaruv::yangila() {
     const int raqam = ++_sorovRaqami;
     const QString sorov = _holat.sorov;
     const Filtr filtr = _holat.filtr;
+    const RoyxatKaliti kalit = _kalit();
     auto manba = _manba();
     const Qorovul q = _qorovul();
-    std::optional<RoyxatSahifasi> sahifa;
-    std::optional<AloqaXatoTuri> xato;
+    // A reload of the list on screen brings back as many rows as are loaded, page after page:
+    // rows past the first page stay, and the view keeps its place. A next page appended while
+    // this runs counts too.
+    const bool shu = _royxatKaliti == kalit;
+    auto kerak = [this, shu] { return shu ? _yuklanganSoni : 0; };
+    RoyxatSahifasi jami;  // every row fetched, with the last page's cursor, counts and rules
+    bool keldi = false;
+    std::optional<AloqaXatosi> xato;
+    _ishdagiRaqam = raqam;
+    struct Tugadi {
+        RoyxatBoshqaruv* b;
+        Qorovul q;
+        int raqam;
+        ~Tugadi() {
+            if (q && b->_ishdagiRaqam == raqam) b->_ishdagiRaqam = 0;
+        }
+    } tugadi{this, q, raqam};
     try {
-        sahifa = co_await manba->royxat(filtr, sahifaHajmi, sorov);
+        jami = co_await manba->royxat(filtr, sahifaHajmi, sorov);
+        keldi = true;
+        while (q && raqam == _sorovRaqami && jami.nextCursor && jami.items.size() < kerak()) {
+            RoyxatSahifasi s = co_await manba->royxat(filtr, sahifaHajmi, sorov, jami.nextCursor);
+            s.items = jami.items + s.items;
+            jami = std::move(s);
+        }
     } catch (const AloqaXatosi& e) {
-        xato = e.turi;
+        xato = e;
     }
     if (!q || raqam != _sorovRaqami) co_return;
-    if (sahifa) {
-        _qabul(*sahifa, false);
-        if (toliqmi(sorov, filtr)) _toliqRoyxat = OflaynKesh(sahifa->items);
-    } else if (*xato == AloqaXatoTuri::oflayn) {
+    if (keldi) {
+        if (xato) {
+            // A later page failed: the server answers, and the rows not asked again stay as
+            // they were, with the cursor that follows them.
+            jami.items = birlashtir(jami.items, _holat.oquvchilar);
+            jami.nextCursor = _holat.keyingi;
+        }
+        _qabul(jami, shu ? Qabul::yangilash : Qabul::yangi, kalit);
+        if (kalit.toliqmi()) _keshgaQosh(jami.items, !jami.nextCursor);
+    } else if (xato->turi == AloqaXatoTuri::oflayn) {
         _oflaynFiltr();
     } else {
-        _ozgart({.aloqa = Aloqa::server});
+        _ozgart({.aloqa = Aloqa::server, .kirishRad = xato->kirishRad});
     }
 }
 
 QCoro::Task<> RoyxatBoshqaruv::keyingiSahifa() {
+    if (_holat.keyingiXato) co_return;
+    co_await _keyingiYukla();
+}
+
+QCoro::Task<> RoyxatBoshqaruv::keyinginiQaytaUrin() { co_await _keyingiYukla(); }
+
+QCoro::Task<> RoyxatBoshqaruv::_keyingiYukla() {
     if (!_holat.keyingi || _holat.keyingiYuklanmoqda || _holat.aloqa != Aloqa::onlayn) co_return;
+    const RoyxatKaliti kalit = _kalit();
+    // A search typed but not sent yet: the cursor belongs to the rows on screen, not to it.
+    if (_royxatKaliti != kalit) co_return;
     _ozgart({.keyingiYuklanmoqda = true});
     const int raqam = _sorovRaqami;
     const QString sorov = _holat.sorov;
@@ -111,18 +147,29 @@ QCoro::Task<> RoyxatBoshqaruv::keyingiSahifa() {
     } catch (const AloqaXatosi& e) {
         xato = e.turi;
     }
-    // A reload started meanwhile owns the list now, and clears the loading flag when it lands.
-    if (!q || raqam != _sorovRaqami) co_return;
+    // A reload started meanwhile owns the list now, and clears the loading flag when it lands;
+    // one that landed meanwhile replaced the rows this page would follow.
+    if (!q || raqam != _sorovRaqami || _holat.keyingi != kursor) co_return;
     if (sahifa) {
-        _qabul(*sahifa, true);
-        if (toliqmi(sorov, filtr)) _toliqRoyxat = OflaynKesh(_holat.oquvchilar);
+        _qabul(*sahifa, Qabul::qoshish, kalit);
+        if (kalit.toliqmi()) _keshgaQosh(_holat.oquvchilar, !_holat.keyingi);
+    } else if (*xato == AloqaXatoTuri::oflayn) {
+        _ozgart({.aloqa = Aloqa::oflayn, .keyingiYuklanmoqda = false});
     } else {
-        _ozgart({.aloqa = aloqaga(*xato), .keyingiYuklanmoqda = false});
+        // The rows stay on screen; the list ends with the failure and its retry.
+        _ozgart({.keyingiYuklanmoqda = false, .keyingiXato = true});
     }
 }
 
-void RoyxatBoshqaruv::_qabul(const RoyxatSahifasi& sahifa, bool qoshib) {
-    const QList<Oquvchi> qatorlar = qoshib ? _holat.oquvchilar + sahifa.items : sahifa.items;
+void RoyxatBoshqaruv::_keshgaQosh(const QList<Oquvchi>& qatorlar, bool oxirigacha) {
+    // A list fetched to its end is the whole truth; a shorter one leaves the rows it did not
+    // ask for again in the cache, so offline search still finds them.
+    _toliqRoyxat = OflaynKesh(oxirigacha ? qatorlar : birlashtir(qatorlar, _toliqRoyxat.qatorlar));
+}
+
+void RoyxatBoshqaruv::_qabul(const RoyxatSahifasi& sahifa, Qabul tur, const RoyxatKaliti& kalit) {
+    const QList<Oquvchi> qatorlar =
+        tur == Qabul::qoshish ? _holat.oquvchilar + sahifa.items : sahifa.items;
     std::optional<Oquvchi> tanlangan;
     if (!_holat.tanlangan) {
         if (!qatorlar.isEmpty()) tanlangan = qatorlar.first();
@@ -130,30 +177,70 @@ void RoyxatBoshqaruv::_qabul(const RoyxatSahifasi& sahifa, bool qoshib) {
         tanlangan = topish(qatorlar, _holat.tanlangan->studentId);
         if (!tanlangan) tanlangan = _holat.tanlangan;
     }
-    _ozgart({.aloqa = Aloqa::onlayn,
-             .yuklangan = true,
-             .sonlar = sahifa.counts,
-             .mos = sahifa.matched,
-             .oquvchilar = qatorlar,
-             .keyingi = [k = sahifa.nextCursor] { return k; },
-             .qoidalar = sahifa.rules,
-             .hl = qisilgan(_holat.hl, qatorlar.size()),
-             .tanlangan = [tanlangan] { return tanlangan; },
-             .keyingiYuklanmoqda = false});
+    int hl = qisilgan(_holat.hl, qatorlar.size());
+    // The same list brought up to date: the highlight stays on its student.
+    if (tur == Qabul::yangilash && _holat.hl >= 0 && _holat.hl < _holat.oquvchilar.size()) {
+        const QString id = _holat.oquvchilar.at(_holat.hl).studentId;
+        const auto it = std::find_if(qatorlar.begin(), qatorlar.end(),
+                                     [&](const Oquvchi& o) { return o.studentId == id; });
+        if (it != qatorlar.end()) hl = static_cast<int>(it - qatorlar.begin());
+    }
+    RoyxatOzgarishi o{.aloqa = Aloqa::onlayn,
+                      .yuklangan = true,
+                      .sonlar = sahifa.counts,
+                      .mos = sahifa.matched,
+                      .oquvchilar = qatorlar,
+                      .keyingi = [k = sahifa.nextCursor] { return k; },
+                      .qoidalar = sahifa.rules,
+                      .hl = hl,
+                      .tanlangan = [tanlangan] { return tanlangan; },
+                      .keyingiYuklanmoqda = false,
+                      .kirishRad = false,
+                      // A failed next page still waits for its retry after the list is refreshed.
+                      .keyingiXato = tur == Qabul::yangilash && _holat.keyingiXato &&
+                                     sahifa.nextCursor.has_value()};
+    _tasdiqniYangila(qatorlar, kalit.toliqmi() && !sahifa.nextCursor, o);
+    _royxatKaliti = kalit;
+    _yuklanganSoni = static_cast<int>(qatorlar.size());
+    _ozgart(o);
+}
+
+void RoyxatBoshqaruv::_tasdiqniYangila(const QList<Oquvchi>& qatorlar, bool toliqRoyxat,
+                                       RoyxatOzgarishi& o) {
+    if (!_holat.tasdiq) return;
+    // An unhindered dialog offers a reopen exactly for a reopenable row; once hindered, the
+    // action it was opened for is remembered.
+    if (!_holat.tasdiqTosiq) _tosiqQaytaOch = qaytaOchsaBoladi(*_holat.tasdiq);
+    const auto yangi = topish(qatorlar, _holat.tasdiq->studentId);
+    std::optional<QString> tosiq = _holat.tasdiqTosiq;
+    if (yangi) {
+        // The dialog shows the student as the fresh list does, and says when it can no longer
+        // do what it was opened for: the operator must never start what the server refuses.
+        o.tasdiq = qiymat(*yangi);
+        tosiq = tasdiqTosigi(_tosiqQaytaOch, *yangi);
+    } else if (toliqRoyxat) {
+        tosiq = royxatdaYoq;
+    }
+    o.tasdiqTosiq = [tosiq] { return tosiq; };
 }
 
 void RoyxatBoshqaruv::_oflaynFiltr() {
     const QList<Oquvchi> mos = oflaynSuz(_toliqRoyxat, _holat.filtr, _holat.sorov);
     if (_toliqRoyxat.qatorlar.isEmpty()) {
         // Nothing was ever cached: keep what is on screen.
-        _ozgart({.aloqa = Aloqa::oflayn, .hl = qisilgan(_holat.hl, mos.size())});
+        _ozgart({.aloqa = Aloqa::oflayn,
+                 .hl = qisilgan(_holat.hl, mos.size()),
+                 .kirishRad = false,
+                 .keyingiXato = false});
         return;
     }
     _ozgart({.aloqa = Aloqa::oflayn,
              .mos = static_cast<int>(mos.size()),
              .oquvchilar = mos,
              .keyingi = yoq<QString>(),
-             .hl = qisilgan(_holat.hl, mos.size())});
+             .hl = qisilgan(_holat.hl, mos.size()),
+             .kirishRad = false,
+             .keyingiXato = false});
 }
 
 void RoyxatBoshqaruv::sorovYoz(const QString& matn) {
@@ -204,7 +291,7 @@ void RoyxatBoshqaruv::och(const Oquvchi& o) {
 }
 
 void RoyxatBoshqaruv::boshla() {
-    if (!_holat.tasdiq) return;
+    if (!_holat.tasdiq || _holat.tasdiqTosiq) return;
     if (_holat.aloqa == Aloqa::onlayn) {
         _qidiruvTaymeri.bekor();
         _ozgart({.sorov = QString(),
@@ -219,7 +306,9 @@ void RoyxatBoshqaruv::boshla() {
 }
 
 QCoro::Task<> RoyxatBoshqaruv::qaytaOch() {
-    if (!_holat.tasdiq || !qaytaOchsaBoladi(*_holat.tasdiq) || _holat.qaytaOchilmoqda) co_return;
+    if (!_holat.tasdiq || _holat.tasdiqTosiq || !qaytaOchsaBoladi(*_holat.tasdiq) ||
+        _holat.qaytaOchilmoqda)
+        co_return;
     if (_holat.aloqa != Aloqa::onlayn) {
         _ozgart({.tasdiq = yoq<Oquvchi>()});
         toastKorsat(internetYoqOchilmaydi);
@@ -236,6 +325,7 @@ QCoro::Task<> RoyxatBoshqaruv::qaytaOch() {
         xabar = e.message;
     } catch (const AloqaXatosi& e) {
         xabar = e.turi == AloqaXatoTuri::oflayn ? internetYoqOchilmaydi
+                : e.kirishRad                   ? kirishRadXabari
                                                 : QStringLiteral("Server javob bermadi");
     } catch (const std::exception& e) {
         // Anything else (an unreadable reply, a missing client) must not leave the dialog's
@@ -254,8 +344,10 @@ QCoro::Task<> RoyxatBoshqaruv::qaytaOch() {
     if (!q) co_return;
     if (!_holat.tasdiq || _holat.tasdiq->studentId != talaba.studentId) co_return;
     const auto yangi = topish(_holat.oquvchilar, talaba.studentId);
+    // The reopen is what the dialog was for: it turns into a start, whatever a reload said.
     _ozgart({.tanlangan = yangi ? qiymat(*yangi) : Beruvchi<Oquvchi>(),
-             .tasdiq = yangi && yangi->canStart ? qiymat(*yangi) : yoq<Oquvchi>()});
+             .tasdiq = yangi && yangi->canStart ? qiymat(*yangi) : yoq<Oquvchi>(),
+             .tasdiqTosiq = yoq<QString>()});
     toastKorsat(QStringLiteral("Exam qayta ochildi"), ToastOhang::yashil);
 }
 
@@ -275,7 +367,9 @@ QCoro::Task<> RoyxatBoshqaruv::qaytaUrin() {
     co_await yangila();
     if (!q) co_return;
     _ozgart({.urinmoqda = false});
-    if (_holat.aloqa == Aloqa::server) toastKorsat(QStringLiteral("Server hali javob bermadi"));
+    if (_holat.aloqa == Aloqa::server)
+        toastKorsat(_holat.kirishRad ? QStringLiteral("Stansiya hisobi hali ham rad etilmoqda")
+                                     : QStringLiteral("Server hali javob bermadi"));
 }
 
 void RoyxatBoshqaruv::royxatga() {

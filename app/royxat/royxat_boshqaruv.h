@@ -26,7 +26,10 @@ public:
     const RoyxatHolati& holat() const { return _holat; }
 
     QCoro::Task<> yangila();
+    // Nothing while the last next page failed: that waits for `keyinginiQaytaUrin`.
     QCoro::Task<> keyingiSahifa();
+    // The retry at the end of the list after a next page failed.
+    QCoro::Task<> keyinginiQaytaUrin();
     void sorovYoz(const QString& matn);
     void tozala();
     void filtrTanla(Filtr f);
@@ -55,10 +58,25 @@ Q_SIGNALS:
     void ozgardi();
 
 private:
+    // The query (trimmed) and filter a list of rows belongs to.
+    struct RoyxatKaliti {
+        QString sorov;
+        Filtr filtr = Filtr::hammasi;
+        bool toliqmi() const { return sorov.isEmpty() && filtr == Filtr::hammasi; }
+        bool operator==(const RoyxatKaliti&) const = default;
+    };
+    // How a page meets the rows on screen: a list for another query or filter, the same list
+    // brought up to date, or the next page after it.
+    enum class Qabul { yangi, yangilash, qoshish };
+
+    RoyxatKaliti _kalit() const { return {_holat.sorov.trimmed(), _holat.filtr}; }
     void _ozgart(const RoyxatOzgarishi& o);
     bool _tirikmi() const { return _tirik.has_value(); }
     Qorovul _qorovul() const { return _tirik ? _tirik->qorovul() : Qorovul(); }
-    void _qabul(const RoyxatSahifasi& sahifa, bool qoshib);
+    void _qabul(const RoyxatSahifasi& sahifa, Qabul tur, const RoyxatKaliti& kalit);
+    void _tasdiqniYangila(const QList<Oquvchi>& qatorlar, bool toliqRoyxat, RoyxatOzgarishi& o);
+    void _keshgaQosh(const QList<Oquvchi>& qatorlar, bool oxirigacha);
+    QCoro::Task<> _keyingiYukla();
     void _oflaynFiltr();
     void _davriyYangila();
     QCoro::Task<> _natijadanKeyin(QString studentId, bool keyingiga, bool qaytaTopshir);
@@ -71,8 +89,16 @@ private:
     Taymer _davriyTaymer;
     Taymer _toastTaymeri;
     int _sorovRaqami = 0;
+    // The serial of the latest reload while it still runs, 0 otherwise.
+    int _ishdagiRaqam = 0;
     int _toastRaqami = 0;
     OflaynKesh _toliqRoyxat;
+    // The list on screen as last received online: its query and filter, and how many rows of
+    // it are loaded (what a reload of it brings back).
+    std::optional<RoyxatKaliti> _royxatKaliti;
+    int _yuklanganSoni = 0;
+    // The action the open confirmation was opened for, once a reload has disabled it.
+    bool _tosiqQaytaOch = false;
     std::optional<Tirik> _tirik{std::in_place};
 };
 

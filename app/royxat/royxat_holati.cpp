@@ -2,6 +2,8 @@
 
 #include "app/core/ism.h"
 
+#include <QSet>
+
 namespace zumrak {
 
 namespace {
@@ -59,9 +61,26 @@ bool qaytaOchsaBoladi(const Oquvchi& o) {
     return !o.canStart && (o.code == TesterKodi::ertaga || o.code == TesterKodi::qayta);
 }
 
+std::optional<QString> tasdiqTosigi(bool qaytaOchish, const Oquvchi& yangi) {
+    if (qaytaOchish ? qaytaOchsaBoladi(yangi) : yangi.canStart) return std::nullopt;
+    if (auto s = sababSarlavha(yangi)) return s;
+    // A reopen whose student can start anyway: someone opened the step meanwhile.
+    return yangi.canStart ? QStringLiteral("Exam allaqachon ochilgan")
+                          : QStringLiteral("Boshlab bo'lmaydi");
+}
+
 OflaynKesh::OflaynKesh(QList<Oquvchi> q) : qatorlar(std::move(q)) {
     normalIsmlar.reserve(qatorlar.size());
     for (const auto& o : qatorlar) normalIsmlar.append(ismNormal(o.fullName));
+}
+
+QList<Oquvchi> birlashtir(const QList<Oquvchi>& yangi, const QList<Oquvchi>& eski) {
+    QSet<QString> bor;
+    for (const Oquvchi& o : yangi) bor.insert(o.studentId);
+    QList<Oquvchi> r = yangi;
+    for (const Oquvchi& o : eski)
+        if (!bor.contains(o.studentId)) r.append(o);
+    return r;
 }
 
 QList<Oquvchi> oflaynSuz(const OflaynKesh& kesh, Filtr filtr, const QString& sorov) {
@@ -97,6 +116,9 @@ RoyxatHolati RoyxatHolati::copyWith(const RoyxatOzgarishi& o) const {
     ol(h.ekran, o.ekran);
     ol(h.examdagi, o.examdagi);
     ol(h.qaytaOchilmoqda, o.qaytaOchilmoqda);
+    ol(h.kirishRad, o.kirishRad);
+    ol(h.keyingiXato, o.keyingiXato);
+    ol(h.tasdiqTosiq, o.tasdiqTosiq);
     return h;
 }
 

@@ -42,6 +42,12 @@ std::optional<SababKorinishi> sabab(const Oquvchi& o);
 std::optional<QString> sababSarlavha(const Oquvchi& o);
 // A failed step the server can open again from the confirmation dialog.
 bool qaytaOchsaBoladi(const Oquvchi& o);
+// What keeps an open confirmation from its action once a reload shows its student as `yangi`:
+// nothing while the row still allows it (a reopen for a dialog opened to reopen, else a start),
+// otherwise the row's reason.
+std::optional<QString> tasdiqTosigi(bool qaytaOchish, const Oquvchi& yangi);
+// The reason of a confirmation whose student the complete waiting list no longer holds.
+inline const QString royxatdaYoq = QStringLiteral("Kutish ro'yxatida yo'q");
 
 // The full list as last received, with each name already in `ismNormal` form: normalising
 // happens once per reload, not once per row on every keystroke while offline.
@@ -52,6 +58,10 @@ struct OflaynKesh {
     OflaynKesh() = default;
     explicit OflaynKesh(QList<Oquvchi> q);
 };
+
+// The fresh rows followed by the old rows they do not hold (by `studentId`): what a reload that
+// did not reach the end knows, without losing what it did not ask for again.
+QList<Oquvchi> birlashtir(const QList<Oquvchi>& yangi, const QList<Oquvchi>& eski);
 
 // The cached rows that belong to the filter and whose name contains the query, compared as
 // `ismNormal` does; what the list shows when the internet is gone.
@@ -84,6 +94,9 @@ struct RoyxatOzgarishi {
     std::optional<Ekran> ekran{};
     Beruvchi<Oquvchi> examdagi{};
     std::optional<bool> qaytaOchilmoqda{};
+    std::optional<bool> kirishRad{};
+    std::optional<bool> keyingiXato{};
+    Beruvchi<QString> tasdiqTosiq{};
 };
 
 // Producer of an explicit null for `copyWith`.
@@ -117,6 +130,15 @@ struct RoyxatHolati {
     Ekran ekran = Ekran::royxat;
     std::optional<Oquvchi> examdagi;
     bool qaytaOchilmoqda = false;
+    // With `aloqa` = `server`: the centre refused the station's sign-in, not a server that is
+    // down.
+    bool kirishRad = false;
+    // The next page failed on the server: the rows stay, the list ends with a retry, and paging
+    // waits for it.
+    bool keyingiXato = false;
+    // Why the open confirmation can no longer do what it was opened for (a reload changed the
+    // student); its main button is disabled while this is set.
+    std::optional<QString> tasdiqTosiq;
 
     RoyxatHolati copyWith(const RoyxatOzgarishi& o) const;
 

@@ -3,9 +3,11 @@
 #include "app/karkas/maydon_olchami.h"
 #include "app/royxat/royxat_holati.h"
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 
@@ -30,6 +32,8 @@ class RoyxatKorinishAsosi : public QWidget {
 public:
     explicit RoyxatKorinishAsosi(QWidget* ota = nullptr) : QWidget(ota) {}
     virtual void ornat(const RoyxatQismi& q) = 0;
+    // Where row `indeks` stands in this view, or nothing while the view shows no rows.
+    virtual std::optional<QRect> qatorJoyi(int indeks) const = 0;
 };
 
 }  // namespace zumrak

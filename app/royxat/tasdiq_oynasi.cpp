@@ -230,6 +230,11 @@ TasdiqOynasi::TasdiqOynasi(TasdiqAmallari amallar, QWidget* ota)
                            nullptr, _ong);
     _qayta->setObjectName(QStringLiteral("tasdiq-qayta"));
     ustun->addWidget(_qayta);
+    _sabab = nishonliQator(belgi::qulf, rang::qizil, QString(), rang::qizilMatn, &_sababMatni,
+                           _ong);
+    _sabab->setObjectName(QStringLiteral("tasdiq-sabab"));
+    _sabab->hide();
+    ustun->addWidget(_sabab);
     ustun->addSpacing(18);
 
     _tugma = new AsosiyTugma(QString(), 0, {}, true, nullptr, uslub::asosiyTugma, _ong);
@@ -242,14 +247,18 @@ TasdiqOynasi::TasdiqOynasi(TasdiqAmallari amallar, QWidget* ota)
     ustun->addWidget(_orqaga);
 }
 
-void TasdiqOynasi::ornat(const Oquvchi& o, const Qoidalar& q, bool qaytaOchilmoqda) {
-    const TasdiqRejimi rejim = tasdiqRejimi(o);
+void TasdiqOynasi::ornat(const Oquvchi& o, const Qoidalar& q, bool qaytaOchilmoqda,
+                         const std::optional<QString>& tosiq) {
+    // A hindered dialog keeps the mode it was opened in: its texts must not turn into another
+    // action under the operator's hand.
+    const TasdiqRejimi rejim = tosiq && _o ? _rejim : tasdiqRejimi(o);
     const bool yangi = !_o || *_o != o || q != _q || rejim != _rejim;
-    const bool ishOzgardi = yangi || qaytaOchilmoqda != _qaytaOchilmoqda;
+    const bool ishOzgardi = yangi || qaytaOchilmoqda != _qaytaOchilmoqda || tosiq != _tosiq;
     _o = o;
     _q = q;
     _rejim = rejim;
     _qaytaOchilmoqda = qaytaOchilmoqda;
+    _tosiq = tosiq;
     const TasdiqMatnlari m = tasdiqMatnlari(rejim);
     if (yangi) {
         setAccessibleName(o.fullName);
@@ -271,17 +280,21 @@ void TasdiqOynasi::ornat(const Oquvchi& o, const Qoidalar& q, bool qaytaOchilmoq
         if (davom)
             _davomMatni->setMatn(QString::number(o.resume->fromQuestion) +
                                  QStringLiteral("-savoldan davom etadi"));
-        _qayta->setVisible(rejim == TasdiqRejimi::qayta);
         _tugma->setYorliq(m.tugma);
         _tugma->setBelgi(m.belgi);
     }
     if (!ishOzgardi) return;
-    // While the reopen runs the button has no action and says so by its look.
+    _sabab->setVisible(tosiq.has_value());
+    if (tosiq) _sababMatni->setMatn(*tosiq);
+    _qayta->setVisible(rejim == TasdiqRejimi::qayta && !tosiq);
+    // While the reopen runs, or while something is in the way, the button has no action and
+    // says so by its look.
     std::function<void()> amal;
-    if (rejim == TasdiqRejimi::qayta) {
-        if (!qaytaOchilmoqda) amal = _amallar.qaytaOch;
-    } else {
-        amal = _amallar.boshla;
+    if (!tosiq) {
+        if (rejim != TasdiqRejimi::qayta)
+            amal = _amallar.boshla;
+        else if (!qaytaOchilmoqda)
+            amal = _amallar.qaytaOch;
     }
     _tugma->setAmal(amal);
     _tugma->setYoqilgan(bool(amal));

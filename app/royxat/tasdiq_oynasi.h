@@ -50,12 +50,15 @@ private:
 
 // The confirmation dialog (scrim "tasdiq-parda", panel "tasdiq") in its three modes: start,
 // continue, reopen. The main button starts, continues or reopens; while a reopen runs it is
-// drawn disabled and does nothing.
+// drawn disabled and does nothing. When a reload found that the student can no longer do what
+// the dialog was opened for (`tosiq`), the dialog shows the fresh row in the mode it was opened
+// in, the reason above the button (key "tasdiq-sabab"), and the button disabled.
 class TasdiqOynasi : public Parda {
     Q_OBJECT
 public:
     TasdiqOynasi(TasdiqAmallari amallar, QWidget* ota = nullptr);
-    void ornat(const Oquvchi& o, const Qoidalar& q, bool qaytaOchilmoqda);
+    void ornat(const Oquvchi& o, const Qoidalar& q, bool qaytaOchilmoqda,
+               const std::optional<QString>& tosiq = std::nullopt);
 
     TasdiqRejimi rejim() const { return _rejim; }
     AsosiyTugma* asosiyTugma() const { return _tugma; }
@@ -72,6 +75,7 @@ private:
     std::optional<Oquvchi> _o;
     Qoidalar _q;
     bool _qaytaOchilmoqda = false;
+    std::optional<QString> _tosiq;
     TasdiqRejimi _rejim = TasdiqRejimi::boshla;
     bool _yonma = true;
 
@@ -91,6 +95,8 @@ private:
     QWidget* _davom;
     Yozuv* _davomMatni;
     QWidget* _qayta;
+    QWidget* _sabab;
+    Yozuv* _sababMatni;
     AsosiyTugma* _tugma;
     Bos* _orqaga;
 };

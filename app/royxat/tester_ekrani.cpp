@@ -54,6 +54,19 @@ constexpr int maydonChap = 32;
 constexpr int maydonTepa = 4;
 constexpr int maydonPast = 32;
 
+// The keys a focused button of a dialog would take as a press, or that move the focus to one.
+bool tasdiqniBosadimi(int kalit) {
+    switch (kalit) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    default: return false;
+    }
+}
+
 QCoro::Task<> qoldiqniYubor(std::shared_ptr<Reyestr> r) {
     try {
         auto qulf = r->oqi(examQulfiProvider);
@@ -131,15 +144,18 @@ ServerXatosi::ServerXatosi(RoyxatBoshqaruv& b, QWidget* ota) : QWidget(ota) {
     ustun->addWidget(new Rasm(QStringLiteral("assets/dizayn/exam/server-xato.png"), 128, 128),
                      0, Qt::AlignHCenter);
     ustun->addSpacing(14);
-    auto* sarlavha = new Yozuv(QStringLiteral("Server javob bermadi"),
-                               exMatn(800, 24, 1.2, {.em = -0.01, .rang = rang::matn}), _karta);
-    sarlavha->setTekislash(Qt::AlignHCenter);
-    ustun->addWidget(sarlavha);
+    _sarlavha = new Yozuv(QString(), exMatn(800, 24, 1.2, {.em = -0.01, .rang = rang::matn}),
+                          _karta);
+    _sarlavha->setObjectName(QStringLiteral("server-xato-sarlavha"));
+    _sarlavha->setTekislash(Qt::AlignHCenter);
+    _sarlavha->setMaxQator(2);
+    ustun->addWidget(_sarlavha);
     ustun->addSpacing(6);
-    auto* matn = new Yozuv(QStringLiteral("Ro'yxat yuklanmadi"),
-                           exMatn(600, 15, 1.35, {.rang = rang::matnIkkinchi}), _karta);
-    matn->setTekislash(Qt::AlignHCenter);
-    ustun->addWidget(matn);
+    _matn = new Yozuv(QString(), exMatn(600, 15, 1.35, {.rang = rang::matnIkkinchi}), _karta);
+    _matn->setObjectName(QStringLiteral("server-xato-matni"));
+    _matn->setTekislash(Qt::AlignHCenter);
+    _matn->setMaxQator(4);
+    ustun->addWidget(_matn);
     ustun->addSpacing(24);
     auto* tugma = new AsosiyTugma(QStringLiteral("Qayta urinish"), belgi::qayta,
                                   [&b] { yolgaQoy(b.qaytaUrin(), "royxat: qayta urinish"); }, true,
@@ -157,8 +173,16 @@ ServerXatosi::ServerXatosi(RoyxatBoshqaruv& b, QWidget* ota) : QWidget(ota) {
 
 QWidget* ServerXatosi::tugma() const { return _tugma; }
 
-void ServerXatosi::ornat(bool urinmoqda, int maydonBoyi) {
+void ServerXatosi::ornat(bool urinmoqda, bool kirishRad, int maydonBoyi) {
     setMinimumHeight(std::max(0, maydonBoyi));
+    if (kirishRad) {
+        _sarlavha->setMatn(QStringLiteral("Stansiya hisobi rad etildi"));
+        _matn->setMatn(QStringLiteral("Markaz bu stansiyaning kirishini qabul qilmadi. Texnik "
+                                      "stansiya.json dagi telefon va parolni tekshirsin."));
+    } else {
+        _sarlavha->setMatn(QStringLiteral("Server javob bermadi"));
+        _matn->setMatn(QStringLiteral("Ro'yxat yuklanmadi"));
+    }
     if (urinmoqda == _urinmoqda) return;
     _urinmoqda = urinmoqda;
     // The spinner stands in for the icon; the button stays pressable (a second press does
@@ -183,8 +207,8 @@ TesterEkrani::TesterEkrani(std::shared_ptr<Reyestr> reyestr, QWidget* ota)
 
     _qidiruv = new QidiruvMaydoni(
         [this](const QString& m) { _b->sorovYoz(m); },
-        QidiruvAmallari{[this] { _b->hlSur(+1); }, [this] { _b->hlSur(-1); },
-                        [this] { _b->hlOch(); }, [this] { _b->tozala(); }},
+        QidiruvAmallari{[this] { _hlSur(+1); }, [this] { _hlSur(-1); }, [this] { _hlOch(); },
+                        [this] { _b->tozala(); }},
         this);
     _qidiruv->hide();
 
@@ -321,7 +345,7 @@ void TesterEkrani::_qur() {
     _karkas->show();
     _mazmun(h);
     _oynalar(h);
-    if (h.keyingi && !h.keyingiYuklanmoqda && !_tekshiruvKutilmoqda) {
+    if (h.keyingi && !h.keyingiYuklanmoqda && !h.keyingiXato && !_tekshiruvKutilmoqda) {
         _tekshiruvKutilmoqda = true;
         navbatga([q = QPointer<TesterEkrani>(this)] {
             if (!q) return;
@@ -347,7 +371,7 @@ void TesterEkrani::_mazmun(const RoyxatHolati& h) {
             _serverXato = new ServerXatosi(*_b, _ichi);
             ichi->addWidget(_serverXato);
         }
-        _serverXato->ornat(h.urinmoqda, m ? m->olcham().boy : 0);
+        _serverXato->ornat(h.urinmoqda, h.kirishRad, m ? m->olcham().boy : 0);
         _serverXato->show();
         return;
     }
@@ -388,12 +412,9 @@ void TesterEkrani::_oynalar(const RoyxatHolati& h) {
                 this);
             _tasdiq->setGeometry(rect());
         }
-        _tasdiq->ornat(*h.tasdiq, h.qoidalar, h.qaytaOchilmoqda);
-        if (yangi) {
-            _tasdiq->show();
-            // Enter or Space on the main button confirms, as the keyboard path expects.
-            _tasdiq->asosiyTugma()->setFocus(Qt::OtherFocusReason);
-        }
+        _tasdiq->ornat(*h.tasdiq, h.qoidalar, h.qaytaOchilmoqda, h.tasdiqTosiq);
+        // No widget of the dialog takes the keyboard: only a click confirms (see `_kalit`).
+        if (yangi) _tasdiq->show();
     } else if (_tasdiq) {
         _tasdiq->hide();
         _tasdiq->deleteLater();
@@ -436,9 +457,26 @@ void TesterEkrani::_oynalar(const RoyxatHolati& h) {
     if (_toast) _toast->raise();
 }
 
+void TesterEkrani::_hlSur(int qadam) {
+    _b->hlSur(qadam);
+    // The highlight moved off screen is brought into view, with a little of the next row.
+    const RoyxatHolati& h = _b->holat();
+    if (!_korinish || !hlKorinadimi(h, _tanlov->joriy().royxat())) return;
+    const std::optional<QRect> joy = _korinish->qatorJoyi(h.hl);
+    if (!joy) return;
+    const QRect r(_korinish->mapTo(_ichi, joy->topLeft()), joy->size());
+    _maydon->ensureVisible(r.center().x(), r.center().y(), 0, r.height() / 2 + 24);
+}
+
+void TesterEkrani::_hlOch() {
+    // Enter opens only the row the operator sees highlighted.
+    if (hlKorinadimi(_b->holat(), _tanlov->joriy().royxat())) _b->hlOch();
+}
+
 void TesterEkrani::_oxirgami() {
     const RoyxatHolati& h = _b->holat();
-    if (!h.keyingi || h.keyingiYuklanmoqda) return;
+    // After a failed page the list waits for its retry button.
+    if (!h.keyingi || h.keyingiYuklanmoqda || h.keyingiXato) return;
     const QScrollBar* sb = _maydon->verticalScrollBar();
     if (sb->maximum() - sb->value() < pagingChegarasi)
         yolgaQoy(_b->keyingiSahifa(), "royxat: keyingi sahifa");
@@ -447,7 +485,7 @@ void TesterEkrani::_oxirgami() {
 void TesterEkrani::_qisqaRoyxatniTekshir() {
     // A list shorter than the window never scrolls: ask for more without waiting for a scroll.
     const RoyxatHolati& h = _b->holat();
-    if (!h.keyingi || h.keyingiYuklanmoqda || h.ekran != Ekran::royxat) return;
+    if (!h.keyingi || h.keyingiYuklanmoqda || h.keyingiXato || h.ekran != Ekran::royxat) return;
     if (_maydon->verticalScrollBar()->maximum() < pagingChegarasi)
         yolgaQoy(_b->keyingiSahifa(), "royxat: keyingi sahifa");
 }
@@ -496,16 +534,22 @@ bool TesterEkrani::eventFilter(QObject* obyekt, QEvent* e) {
 }
 
 bool TesterEkrani::_kalit(QKeyEvent* k) {
-    if (k->isAutoRepeat()) return false;
     const RoyxatHolati& h = _b->holat();
     if (h.ekran != Ekran::royxat) return false;
     const bool esc = k->key() == Qt::Key_Escape;
+    // Over the confirmation no key but Esc acts: an Enter meant for the list, held or pressed
+    // twice, a Space or a Tab to the button must never start an exam. Only a click confirms.
+    // Other keys pass on unhandled (the system's own, such as closing the window, still work).
+    if (h.tasdiq && !h.sozlama) {
+        if (esc) {
+            if (!k->isAutoRepeat()) _b->tasdiqYop();
+            return true;
+        }
+        return tasdiqniBosadimi(k->key());
+    }
+    if (k->isAutoRepeat()) return false;
     if (h.sozlama) {
         if (esc) _b->sozlamaYop();
-        return esc;
-    }
-    if (h.tasdiq) {
-        if (esc) _b->tasdiqYop();
         return esc;
     }
     if (k->key() == Qt::Key_Comma && (k->modifiers() & Qt::ControlModifier)) {

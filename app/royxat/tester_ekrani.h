@@ -26,6 +26,7 @@ class SozlamaOynasi;
 class TasdiqOynasi;
 class ToastKorinishi;
 class YupqaAylantirgich;
+class Yozuv;
 
 // The offline banner (key "oflayn-banner"): amber, "Internet yo'q" and what that means.
 class OflaynBanner : public QWidget {
@@ -38,16 +39,20 @@ protected:
 };
 
 // The server-error view (key "server-xato"): a card centred in the list area with the retry
-// button "Qayta urinish" (key "qayta-urinish"), which spins while a retry runs.
+// button "Qayta urinish" (key "qayta-urinish"), which spins while a retry runs. When the centre
+// refused the station's sign-in it says so, and who is to mend it, so a station set up wrong
+// is not taken for a server that is down.
 class ServerXatosi : public QWidget {
     Q_OBJECT
 public:
     explicit ServerXatosi(RoyxatBoshqaruv& b, QWidget* ota = nullptr);
-    void ornat(bool urinmoqda, int maydonBoyi);
+    void ornat(bool urinmoqda, bool kirishRad, int maydonBoyi);
     QWidget* tugma() const;
 
 private:
     QWidget* _karta;
+    Yozuv* _sarlavha;
+    Yozuv* _matn;
     QWidget* _tugma;
     bool _urinmoqda = false;
 };
@@ -80,6 +85,8 @@ private:
     void _mazmun(const RoyxatHolati& h);
     void _oynalar(const RoyxatHolati& h);
     bool _kalit(QKeyEvent* k);
+    void _hlSur(int qadam);
+    void _hlOch();
     void _oxirgami();
     void _qisqaRoyxatniTekshir();
     void _qidiruvniQaytar();

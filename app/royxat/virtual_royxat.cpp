@@ -37,6 +37,11 @@ int VirtualRoyxat::bandTepasi(int indeks) const {
     return (indeks / _ustunlar) * (_bandBoyi + _qatorOraligi);
 }
 
+QRect VirtualRoyxat::bandJoyi(int indeks) const {
+    const auto [x0, x1] = Panjara::katak(indeks % _ustunlar, katakEni(width(), _ustunlar));
+    return {x0, bandTepasi(indeks), x1 - x0, _bandBoyi};
+}
+
 QSize VirtualRoyxat::sizeHint() const {
     const int n = qatorlar();
     return {0, n > 0 ? n * _bandBoyi + (n - 1) * _qatorOraligi : 0};

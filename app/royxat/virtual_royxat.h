@@ -41,6 +41,8 @@ public:
     // The top of item `indeks` in this widget.
     int bandTepasi(int indeks) const;
     int bandBoyi() const { return _bandBoyi; }
+    // Where item `indeks` stands in this widget, whether or not it is on screen.
+    QRect bandJoyi(int indeks) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }

@@ -9,8 +9,18 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPalette>
 #include <QScreen>
 #include <QWindow>
+
+#ifdef ZUMRAK_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace zumrak::host {
 
@@ -18,6 +28,26 @@ namespace {
 // A window manager may map the window a little after we ask; the grab needs it mapped.
 constexpr int urinishMs = 50;
 constexpr int urinishlar = 20;
+// How often a lock looks whether its window has the focus yet.
+constexpr int fokusQarashMs = 50;
+
+Tortburchak tortburchak(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// A blank window over one monitor: above everything, never the focus, outside the window
+// manager (so none gives it the focus or moves it), not in the taskbar.
+std::unique_ptr<QWidget> qoplama() {
+    auto w = std::make_unique<QWidget>(
+        nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                     Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint);
+    w->setObjectName(QStringLiteral("qulf-qoplamasi"));
+    w->setAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAttribute(Qt::WA_QuitOnClose, false);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    return w;
+}
 }  // namespace
 
 LinuxQulfOynasi::LinuxQulfOynasi(QWidget& oyna, QObject* ota)
@@ -49,11 +79,16 @@ LinuxQulfOynasi::LinuxQulfOynasi(QWidget& oyna, QObject* ota)
     });
     _urinishTaymeri.setInterval(urinishMs);
     connect(&_urinishTaymeri, &QTimer::timeout, this, &LinuxQulfOynasi::_ushlashgaUrin);
+    _fokusTaymeri.setInterval(fokusQarashMs);
+    connect(&_fokusTaymeri, &QTimer::timeout, this, &LinuxQulfOynasi::_fokusniTekshir);
+    connect(&_yopilish, &YopilishTaqiqi::tugayapti, this, &LinuxQulfOynasi::_yopilmoqda);
 }
 
 LinuxQulfOynasi::~LinuxQulfOynasi() {
     qApp->removeEventFilter(this);
     tugmalarniQoy();
+    fokusKutishniQoy();
+    _qoplamalar.clear();
 }
 
 bool LinuxQulfOynasi::sessiyaKuzatiladimi() const { return _sessiya->kuzatadi(); }
@@ -92,11 +127,15 @@ void LinuxQulfOynasi::qulfla() {
     _oyna->activateWindow();
     _faolKorildi = QGuiApplication::applicationState() == Qt::ApplicationActive;
     _ekranSaqlovchi.taqiqla();
+    _yopilish.ushla();
 }
 
 void LinuxQulfOynasi::ekrangaMosla() {
     if (!_oyna) return;
-    if (QScreen* e = _ekran()) _oyna->setGeometry(e->geometry());
+    if (QScreen* e = _ekran()) {
+        _examEkrani = e->geometry();
+        _oyna->setGeometry(_examEkrani);
+    }
     // Full screen, not only on top: window managers keep panels and docks above a window that
     // merely covers the screen, but put a full-screen one above them.
     _oyna->setWindowState(Qt::WindowFullScreen);
@@ -105,6 +144,7 @@ void LinuxQulfOynasi::ekrangaMosla() {
 void LinuxQulfOynasi::tikla() {
     if (!_oyna) return;
     _ekranSaqlovchi.qoyibYubor();
+    _yopilish.qoyibYubor();
     _bayroqlar(_saqlanganBayroq);
     _oyna->setWindowState(_saqlanganHolat);
     if (_saqlanganHolat == Qt::WindowNoState) _oyna->setGeometry(_saqlanganGeometriya);
@@ -142,6 +182,90 @@ void LinuxQulfOynasi::tugmalarniQoy() {
         _oyna->windowHandle()->setKeyboardGrabEnabled(false);
     _ushlangan = false;
     _javobBer(false);
+}
+
+std::vector<Tortburchak> LinuxQulfOynasi::monitorlar() const {
+    std::vector<Tortburchak> r;
+    for (const QScreen* e : QGuiApplication::screens()) r.push_back(tortburchak(e->geometry()));
+    return r;
+}
+
+Tortburchak LinuxQulfOynasi::examMonitori() const { return tortburchak(_examEkrani); }
+
+void LinuxQulfOynasi::qoplamalarniQoy(const std::vector<Tortburchak>& joylar) {
+    _qoplamalar.resize(std::min(_qoplamalar.size(), joylar.size()));
+    for (std::size_t i = 0; i < joylar.size(); ++i) {
+        if (i == _qoplamalar.size()) _qoplamalar.push_back(qoplama());
+        QWidget& w = *_qoplamalar[i];
+        const Tortburchak& j = joylar[i];
+        w.setGeometry(j.x, j.y, j.kenglik, j.balandlik);
+        w.show();
+        w.raise();
+    }
+    // The exam above the covers, should one reach into its monitor.
+    if (!joylar.empty() && _oyna) _oyna->raise();
+}
+
+std::vector<QWidget*> LinuxQulfOynasi::qoplamalar() const {
+    std::vector<QWidget*> r;
+    for (const auto& q : _qoplamalar) r.push_back(q.get());
+    return r;
+}
+
+void LinuxQulfOynasi::fokusniKut(int ms, std::function<void(bool)> natija) {
+    _fokusJavobi = std::move(natija);
+    _fokusMuddati = QDeadlineTimer(ms);
+    _fokusTaymeri.start();
+}
+
+void LinuxQulfOynasi::fokusKutishniQoy() {
+    _fokusTaymeri.stop();
+    _fokusJavobi = nullptr;
+}
+
+namespace {
+
+// Whether the window holds the input focus. On X11 the server is asked: Qt also counts the
+// keyboard grab's FocusIn as having the focus, while the input focus may be another client's.
+bool fokusdami(QWindow& w) {
+#ifdef ZUMRAK_XCB
+    // Only the xcb platform's own connection (offscreen answers this interface too).
+    auto* x11 = QGuiApplication::platformName() == u"xcb"
+                    ? qApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
+        xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+        const bool bizda = r != nullptr && r->focus == static_cast<xcb_window_t>(w.winId());
+        std::free(r);
+        return bizda;
+    }
+#endif
+    return QGuiApplication::focusWindow() == &w;
+}
+
+}  // namespace
+
+void LinuxQulfOynasi::_fokusniTekshir() {
+    const bool oldinda = _oyna && _oyna->windowHandle() && fokusdami(*_oyna->windowHandle());
+    if (!oldinda && !_fokusMuddati.hasExpired()) return;
+    _fokusTaymeri.stop();
+    if (auto javob = std::exchange(_fokusJavobi, nullptr)) javob(oldinda);
+}
+
+void LinuxQulfOynasi::_yopilmoqda() {
+    // logind waits for us: it may go on once the application has the verdict on disk, or
+    // when the bound is up, whichever comes first.
+    // Once: a late bound must not let go of an inhibitor taken again after this shutdown.
+    auto otkaz = [t = QPointer<LinuxQulfOynasi>(this), bir = std::make_shared<bool>(false)] {
+        if (*bir || !t) return;
+        *bir = true;
+        t->_yopilish.otkazibYubor();
+    };
+    QTimer::singleShot(yopilishKutishMs, Qt::PreciseTimer, this, otkaz);
+    if (_xizmat)
+        _xizmat->sessiyaTugayapti(otkaz);
+    else
+        otkaz();
 }
 
 TugmaHodisasi LinuxQulfOynasi::tugmaHodisasi(int tugma, Qt::KeyboardModifiers mod) {

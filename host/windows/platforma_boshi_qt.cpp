@@ -2,6 +2,7 @@
 #include "host/host_oynasi.h"
 #include "host/platforma_boshi.h"
 #include "host/windows/jarayon_windows.h"
+#include "host/windows/siyosat_windows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -25,6 +26,8 @@ public:
         for (const std::string& a : collectArguments()) natija << QString::fromStdString(a);
         return natija;
     }
+    // The Ctrl+Alt+Del screen's policies, when the last run died while locked.
+    void qulfQoldiginiTikla() override { ctrlAltDelniTikla(); }
     void comniOch() override { _com = SUCCEEDED(zumrak::host::comniOch()); }
     void uiOldidan() override {
         // Text through FreeType, as on Linux: GDI knows a static family only by its per-weight

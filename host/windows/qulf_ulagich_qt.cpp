@@ -6,6 +6,9 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace zumrak::host {
 
@@ -15,7 +18,19 @@ class QulfUlagichi final : public Xizmat, public QAbstractNativeEventFilter {
 public:
     QulfUlagichi(kanal::Uch& hostUchi, HostOynasi& oyna)
         : _oyna(reinterpret_cast<HWND>(oyna.winId())) {
-        attachLockService(_oyna, hostUchi);
+        // The application's answers come through Qt's event loop, run here inside a window
+        // message (the end of the session) until they are in.
+        attachLockService(_oyna, hostUchi, [](int ms, const std::function<bool()>& tayyor) {
+            if (tayyor()) return;
+            const QDeadlineTimer muddat(ms);
+            QEventLoop dongil;
+            QTimer qarash;
+            QObject::connect(&qarash, &QTimer::timeout, &dongil, [&] {
+                if (tayyor() || muddat.hasExpired()) dongil.quit();
+            });
+            qarash.start(10);
+            dongil.exec();
+        });
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~QulfUlagichi() override {

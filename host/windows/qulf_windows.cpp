@@ -1,5 +1,6 @@
 #include "host/windows/qulf_windows.h"
 
+#include "host/windows/siyosat_windows.h"
 #include "kanal/messenger.h"
 
 #include <wtsapi32.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace zumrak::host {
 
@@ -70,12 +72,61 @@ private:
     std::atomic<bool> _ishlayapti{false};
 };
 
+Tortburchak tortburchak(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+// A cover is clicked without being activated; only the lock removes it.
+LRESULT CALLBACK qoplamaProtsedurasi(HWND h, UINT xabar, WPARAM w, LPARAM l) {
+    switch (xabar) {
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_CLOSE: return 0;
+        default: return DefWindowProcW(h, xabar, w, l);
+    }
+}
+
+const wchar_t* qoplamaSinfi() {
+    static const ATOM sinf = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = qoplamaProtsedurasi;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        wc.lpszClassName = L"ZumrakQulfQoplamasi";
+        return RegisterClassExW(&wc);
+    }();
+    return sinf != 0 ? L"ZumrakQulfQoplamasi" : nullptr;
+}
+
+// A blank window over one monitor: topmost, never activated, not in the taskbar or Alt+Tab.
+HWND qoplamaOch(const Tortburchak& j) {
+    const wchar_t* sinf = qoplamaSinfi();
+    if (sinf == nullptr) return nullptr;
+    HWND h = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, sinf, L"",
+                             WS_POPUP, j.x, j.y, j.kenglik, j.balandlik, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    if (h != nullptr) ShowWindow(h, SW_SHOWNOACTIVATE);
+    return h;
+}
+
+BOOL CALLBACK monitorQosh(HMONITOR m, HDC, LPRECT, LPARAM royxat) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(m, &mi))
+        reinterpret_cast<std::vector<Tortburchak>*>(royxat)->push_back(tortburchak(mi.rcMonitor));
+    return TRUE;
+}
+
+void CALLBACK fokusTaymeri(HWND, UINT, UINT_PTR, DWORD);
+
 // The window as the lock sees it: every change is a Win32 call on the host's top-level window.
 class WindowsQulfOynasi final : public QulfOynasi {
 public:
     HWND topWindow = nullptr;
     bool sessionWatch = false;
     HookIpi hook;
+    std::function<std::vector<RECT>()> monitorManbai;  // tests' monitors
+    std::function<HWND()> oldingiManbai;               // tests' foreground window
+    std::vector<HWND> qoplamalar;
 
     void holatniSaqla() override {
         savedStyle = GetWindowLongPtrW(topWindow, GWL_STYLE);
@@ -91,13 +142,29 @@ public:
                           (savedStyle & ~LONG_PTR{0x00CF0000}) | LONG_PTR{0x90000000});
         SetWindowLongPtrW(topWindow, GWL_EXSTYLE, savedExStyle | WS_EX_TOPMOST);
         fitToMonitor();
-        SetForegroundWindow(topWindow);
+        oldinda = SetForegroundWindow(topWindow) != FALSE;
         hookQulfda = true;
+        // Signing out, restarting or shutting down is refused while locked, with this reason.
+        ShutdownBlockReasonCreate(topWindow, lockShutdownReason);
+        if (!siyosatQoyilgan) {
+            siyosatQoyilgan = true;
+            ctrlAltDelniYop();
+        }
     }
 
     void ekrangaMosla() override { fitToMonitor(); }
 
+    // What only the lock's time on: the end-of-session block and the Ctrl+Alt+Del policies.
+    void qulfniBushat() {
+        ShutdownBlockReasonDestroy(topWindow);
+        if (siyosatQoyilgan) {
+            siyosatQoyilgan = false;
+            ctrlAltDelniTikla();
+        }
+    }
+
     void tikla() override {
+        qulfniBushat();
         hookQulfda = false;
         SetWindowLongPtrW(topWindow, GWL_STYLE, savedStyle);
         SetWindowLongPtrW(topWindow, GWL_EXSTYLE, savedExStyle & ~LONG_PTR{WS_EX_TOPMOST});
@@ -115,6 +182,71 @@ public:
     }
     bool sessiyaKuzatiladimi() const override { return sessionWatch; }
 
+    std::vector<Tortburchak> monitorlar() const override {
+        std::vector<Tortburchak> r;
+        if (monitorManbai) {
+            for (const RECT& m : monitorManbai()) r.push_back(tortburchak(m));
+        } else {
+            EnumDisplayMonitors(nullptr, nullptr, monitorQosh, reinterpret_cast<LPARAM>(&r));
+        }
+        return r;
+    }
+    Tortburchak examMonitori() const override { return tortburchak(examRect); }
+
+    void qoplamalarniQoy(const std::vector<Tortburchak>& joylar) override {
+        while (qoplamalar.size() > joylar.size()) {
+            DestroyWindow(qoplamalar.back());
+            qoplamalar.pop_back();
+        }
+        for (std::size_t i = 0; i < joylar.size(); ++i) {
+            const Tortburchak& j = joylar[i];
+            if (i < qoplamalar.size()) {
+                SetWindowPos(qoplamalar[i], HWND_TOPMOST, j.x, j.y, j.kenglik, j.balandlik,
+                             SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            } else if (HWND h = qoplamaOch(j)) {
+                qoplamalar.push_back(h);
+            }
+        }
+        if (!joylar.empty())  // the exam above the covers, should one reach into its monitor
+            SetWindowPos(topWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        kursorniQis(!joylar.empty());
+    }
+
+    // With covers, the cursor stays on the exam's monitor (Windows lets go of the clip when
+    // another window becomes active, so it is set again when we are active again).
+    void kursorniQis(bool qis) {
+        if (qis) {
+            ClipCursor(&examRect);
+        } else if (kursorQisilgan) {
+            ClipCursor(nullptr);
+        }
+        kursorQisilgan = qis;
+    }
+
+    HWND oldingiOyna() const { return oldingiManbai ? oldingiManbai() : GetForegroundWindow(); }
+
+    void fokusniKut(int ms, std::function<void(bool)> natija) override {
+        fokusKutishniQoy();
+        if (oldinda && oldingiOyna() == topWindow) return natija(true);
+        fokusJavobi = std::move(natija);
+        fokusMuddati = GetTickCount64() + static_cast<ULONGLONG>(ms);
+        fokusTaymer = SetTimer(nullptr, 0, 50, fokusTaymeri);
+        if (fokusTaymer == 0) fokusniTekshir(true);  // no timer: answer now rather than never
+    }
+    void fokusKutishniQoy() override {
+        if (fokusTaymer != 0) KillTimer(nullptr, fokusTaymer);
+        fokusTaymer = 0;
+        fokusJavobi = nullptr;
+    }
+    void fokusniTekshir(bool oxirgi = false) {
+        // Another try each time: Windows may refuse the foreground only for a moment.
+        oldinda = SetForegroundWindow(topWindow) != FALSE && oldingiOyna() == topWindow;
+        if (!oldinda && !oxirgi && GetTickCount64() < fokusMuddati) return;
+        auto javob = std::exchange(fokusJavobi, nullptr);
+        fokusKutishniQoy();
+        if (javob) javob(oldinda);
+    }
+
     void fitToMonitor() {
         HMONITOR m = MonitorFromWindow(topWindow, MONITOR_DEFAULTTOPRIMARY);
         MONITORINFO mi{};
@@ -122,11 +254,20 @@ public:
         if (!GetMonitorInfoW(m, &mi)) return;
         // The whole monitor, not the work area: the taskbar is covered too.
         const RECT& r = mi.rcMonitor;
+        examRect = r;
         SetWindowPos(topWindow, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_SHOWWINDOW | SWP_FRAMECHANGED);
     }
 
+    bool kursorQisilgan = false;
+    bool siyosatQoyilgan = false;
+
 private:
+    RECT examRect{};
+    bool oldinda = false;  // SetForegroundWindow's last answer, and the window really in front
+    std::function<void(bool)> fokusJavobi;
+    ULONGLONG fokusMuddati = 0;
+    UINT_PTR fokusTaymer = 0;
     LONG_PTR savedStyle = 0;
     LONG_PTR savedExStyle = 0;
     WINDOWPLACEMENT savedPlacement{};
@@ -138,11 +279,36 @@ static_assert(sizeof(MONITORINFO) == 40);
 struct LockService {
     WindowsQulfOynasi oyna;
     std::unique_ptr<QulfXizmati> xizmat;
+    QulfPompasi pompa;
 };
 
 LockService& lockService() {
     static LockService s;
     return s;
+}
+
+void CALLBACK fokusTaymeri(HWND, UINT, UINT_PTR, DWORD) { lockService().oyna.fokusniTekshir(); }
+
+void win32Pompa(int ms, const std::function<bool()>& tayyor) {
+    const ULONGLONG oxiri = GetTickCount64() + static_cast<ULONGLONG>(ms);
+    while (!tayyor() && GetTickCount64() < oxiri) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        if (!tayyor()) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+// The session ends whatever we answer: the report is sent and the application given the time to
+// journal it before this message returns, after which Windows may end the process at any moment.
+void sessiyaTugaydi(LockService& s) {
+    auto qabul = std::make_shared<bool>(false);
+    s.xizmat->sessiyaTugayapti([qabul] { *qabul = true; });
+    if (!*qabul) s.pompa(lockSessionEndWaitMs, [qabul] { return *qabul; });
+    // The next sign-in must find the Ctrl+Alt+Del screen as it was.
+    s.oyna.qulfniBushat();
 }
 
 }  // namespace
@@ -174,9 +340,10 @@ LRESULT CALLBACK lockKeyboardProc(int kod, WPARAM turi, LPARAM yozuv) {
     return CallNextHookEx(hookHandle.load(), kod, turi, yozuv);
 }
 
-void attachLockService(HWND oyna, kanal::Uch& hostUchi) {
+void attachLockService(HWND oyna, kanal::Uch& hostUchi, QulfPompasi pompa) {
     LockService& s = lockService();
     s.xizmat.reset();
+    s.pompa = pompa ? std::move(pompa) : QulfPompasi(win32Pompa);
     s.oyna.topWindow = oyna;
     s.oyna.sessionWatch = oyna != nullptr && WTSRegisterSessionNotification(oyna, NOTIFY_FOR_THIS_SESSION);
     s.xizmat = std::make_unique<QulfXizmati>(hostUchi, oyna ? &s.oyna : nullptr);
@@ -197,7 +364,15 @@ bool lockWindowFilter(UINT xabar, WPARAM wParam) {
                     return false;
             }
         case WM_ACTIVATEAPP:
-            if (wParam == 0) s.xizmat->fokusYoqotildi();
+            if (wParam == 0)
+                s.xizmat->fokusYoqotildi();
+            else if (s.oyna.kursorQisilgan)
+                s.oyna.kursorniQis(true);
+            return false;
+        case WM_QUERYENDSESSION:
+            return true;  // 0: the session may not end now (the block reason says why)
+        case WM_ENDSESSION:
+            if (wParam != 0) sessiyaTugaydi(s);
             return false;
         case WM_DISPLAYCHANGE:
             s.xizmat->ekranOzgardi();
@@ -215,6 +390,7 @@ bool lockWindowFilter(UINT xabar, WPARAM wParam) {
 void detachLockService() {
     LockService& s = lockService();
     s.oyna.tugmalarniQoy();
+    if (s.oyna.topWindow != nullptr) s.oyna.qulfniBushat();
     if (s.oyna.sessionWatch && s.oyna.topWindow != nullptr) {
         WTSUnRegisterSessionNotification(s.oyna.topWindow);
         s.oyna.sessionWatch = false;
@@ -229,5 +405,15 @@ DWORD lockHookThreadId() {
     const LockService& s = lockService();
     return s.oyna.hook.tirikmi() ? s.oyna.hook.ipId() : 0;
 }
+
+void lockMonitorSource(std::function<std::vector<RECT>()> manba) {
+    lockService().oyna.monitorManbai = std::move(manba);
+}
+
+void lockForegroundSource(std::function<HWND()> manba) {
+    lockService().oyna.oldingiManbai = std::move(manba);
+}
+
+std::vector<HWND> lockCoverWindows() { return lockService().oyna.qoplamalar; }
 
 }  // namespace zumrak::host

@@ -35,6 +35,8 @@ F tayyorStansiya() {
     f.xizmatKutishMs = 3000;
     f.papka = QStringLiteral("/p");
     f.boshJoyBayt = 5LL * 1024 * 1024 * 1024;
+    f.yangilanishPapkasi = QStringLiteral("/c/yangilanish");
+    f.ornatishPapkasi = QStringLiteral("/o");
     return f;
 }
 
@@ -200,14 +202,14 @@ const Hol hollar[] = {
      "Qulf",
      "! Qulf: tayyor, lekin Windows sessiyasi bloklanishi kuzatilmaydi — nima qilish kerak: kompyuterni "
      "qayta ishga tushiring"},
-    {"pending verdict that will be sent", [](F& f) { f.jurnalFayliBor = true; f.jurnal = yiqilish(); }, 0, "Jurnal",
+    {"pending verdict that will be sent", [](F& f) { f.jurnal.faylBor = true; f.jurnal.yozuv = yiqilish(); }, 0, "Jurnal",
      "! Jurnal: exam e-7 uchun yuborilmagan \"oyna\" natijasi bor (04.03.2025 11:30), keyingi exam oldidan "
      "serverga yuboriladi"},
     // Exams are refused until the verdict reaches the server.
     {"pending verdict that cannot be sent",
      [](F& f) {
-         f.jurnalFayliBor = true;
-         f.jurnal = yiqilish();
+         f.jurnal.faylBor = true;
+         f.jurnal.yozuv = yiqilish();
          f.kirish = F::Kirish::rad;
          f.kirishXabari = QStringLiteral("Server javob bermadi");
          f.serverHolati = 401;
@@ -215,9 +217,31 @@ const Hol hollar[] = {
      1, "Jurnal",
      "✗ Jurnal: exam e-7 uchun yuborilmagan \"oyna\" natijasi bor (04.03.2025 11:30), serverga yetmaguncha "
      "exam boshlanmaydi — nima qilish kerak: server va kirishni tuzating"},
-    {"unreadable journal", [](F& f) { f.jurnalFayliBor = true; }, 0, "Jurnal",
-     "! Jurnal: qulf-jurnal.json o'qilmadi, e'tiborga olinmaydi — nima qilish kerak: faylni texnik yordamga "
-     "yuboring, keyin o'chiring"},
+    {"garbled journal", [](F& f) { f.jurnal.faylBor = f.jurnal.buzuq = true; }, 0, "Jurnal",
+     "! Jurnal: qulf-jurnal.json buzuq, undagi natija serverga yetmaydi; stansiya uni keyingi exam oldidan "
+     "chetga oladi — nima qilish kerak: faylni texnik yordamga yuboring"},
+    {"garbled journals kept aside",
+     [](F& f) { f.jurnal.chetgaOlinganlar = {"/p/qulf-jurnal.buzuq-20250304T063000Z.json"}; }, 0, "Jurnal",
+     "! Jurnal: o'qib bo'lmagan jurnal chetga olingan: qulf-jurnal.buzuq-20250304T063000Z.json — nima qilish "
+     "kerak: fayllarni texnik yordamga yuboring, keyin o'chiring"},
+    // The verdict may be in a file that cannot be opened now: exams wait for it.
+    {"journal that cannot be read",
+     [](F& f) {
+         f.jurnal.faylBor = true;
+         f.jurnal.oqilmadi = QStringLiteral("o'qilmadi /p/qulf-jurnal.json: Permission denied");
+     },
+     1, "Jurnal",
+     "✗ Jurnal: qulf-jurnal.json o'qilmadi (o'qilmadi /p/qulf-jurnal.json: Permission denied), exam "
+     "boshlanmaydi — nima qilish kerak: fayl huquqlarini tekshiring; takrorlansa faylni texnik yordamga yuboring"},
+    {"journal that cannot be written",
+     [](F& f) {
+         f.jurnal.yozilmaydi = QStringLiteral("yozilmadi /p/qulf-jurnal.json.tekshiruv: Permission denied");
+         f.jurnal.chetgaOlinganlar = {"/p/qulf-jurnal.buzuq-20250304T063000Z.json"};
+     },
+     1, "Jurnal",
+     "✗ Jurnal: natijalar jurnali yozilmaydi (yozilmadi /p/qulf-jurnal.json.tekshiruv: Permission denied), "
+     "exam boshlanmaydi; o'qib bo'lmagan jurnal chetga olingan: qulf-jurnal.buzuq-20250304T063000Z.json — "
+     "nima qilish kerak: qo'llab-quvvatlash papkasiga yozish huquqini va bo'sh joyni tekshiring"},
     {"disk nearly full", [](F& f) { f.boshJoyBayt = 49LL * 1024 * 1024; }, 1, "Disk",
      "✗ Disk: 49 MB bo'sh — natijalar jurnali yozilmay qolishi mumkin (/p) — nima qilish kerak: diskda "
      "kamida 200 MB joy bo'shating"},
@@ -231,7 +255,33 @@ const Hol hollar[] = {
      "nima qilish kerak: stansiyani exam boshlanishidan oldin bir marta ochib yoping"},
     {"stale update record", [](F& f) { f.yangilanishYozuviBor = true; }, 0, "Yangilanish",
      "! Yangilanish: eskirgan yozuv bor, keyingi ochilishda o'chiriladi"},
+    {"built without a signing key", [](F& f) { f.yangilanishKalitiBor = false; }, 0, "Yangilanish",
+     "! Yangilanish: o'chirilgan: dastur yangilanish imzosi kalitisiz yig'ilgan, stansiya o'zini yangilamaydi — "
+     "nima qilish kerak: markazdan imzo kaliti bilan yig'ilgan dasturni so'rang"},
+    {"no staging folder", [](F& f) { f.yangilanishPapkasi.clear(); }, 0, "Yangilanish",
+     "! Yangilanish: o'chirilgan: yangilanish papkasi yo'q (LOCALAPPDATA o'rnatilmagan) — nima qilish kerak: "
+     "stansiyani oddiy Windows foydalanuvchisi sessiyasida ishga tushiring"},
+    // The package manager's installation (the Debian package) is not the station's to replace.
+    {"installation folder not writable", [](F& f) { f.ornatishYozilarmi = false; }, 0, "Yangilanish",
+     "! Yangilanish: o'rnatish papkasiga yozib bo'lmaydi (/o), stansiya o'zini yangilamaydi — nima qilish kerak: "
+     "dasturni paket menejeri yoki o'rnatuvchi bilan yangilang, yoki stansiya foydalanuvchisiga shu papkaga yozish "
+     "huquqini bering"},
 };
+
+TEST(Tayyorlik, AVersionWhoseInstallFailedIsASecondUpdateLine) {
+    F f = tayyorStansiya();
+    f.muvaffaqiyatsizVersiya = QStringLiteral("1.4.0");
+    f.muvaffaqiyatsizSabab = QStringLiteral("ko'chirib bo'lmadi: Qt6Core.dll");
+    const TayyorlikHisoboti h = tayyorlikHisoboti(f);
+    EXPECT_EQ(h.kod, 0);
+    const QStringList q = h.qatorlar();
+    ASSERT_GE(q.size(), 3);
+    EXPECT_EQ(q[q.size() - 3], QStringLiteral("✓ Yangilanish: kutilayotgan yangilanish yo'q"));
+    EXPECT_EQ(q[q.size() - 2],
+              QStringLiteral("! Yangilanish: 1.4.0 versiya o'rnatilmadi (ko'chirib bo'lmadi: Qt6Core.dll), undan yangisi "
+                             "chiqquncha qayta yuklanmaydi — nima qilish kerak: yangilanish papkasidagi almashtir.log "
+                             "faylini (/c/yangilanish) texnik yordamga yuboring"));
+}
 
 TEST(Tayyorlik, EachFaultNamesItsItemAndOnlyBlockingOnesFailTheExitCode) {
     for (const Hol& h : hollar) {

@@ -22,9 +22,14 @@ public:
         kanal::Qiymat argumentlar;
     };
 
+    // Events are answered at once (null), unless `javobsiz`: an application that hangs.
     IlovaTomoni(kanal::Messenger& m, const std::string& kanal) : _k(m.ilova(), kanal) {
-        _k.setMethodHandler([this](const kanal::UsulChaqiruvi& c, kanal::UsulJavobi) {
+        _k.setMethodHandler([this](const kanal::UsulChaqiruvi& c, kanal::UsulJavobi j) {
             hodisalar.push_back({c.usul, c.argumentlar});
+            if (javobsiz)
+                ushlangan.push_back(std::move(j));
+            else
+                j.natija();
         });
     }
 
@@ -55,6 +60,8 @@ public:
     }
 
     std::vector<Hodisa> hodisalar;
+    bool javobsiz = false;
+    std::vector<kanal::UsulJavobi> ushlangan;
 
 private:
     kanal::UsulKanali _k;

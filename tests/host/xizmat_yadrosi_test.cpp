@@ -1,7 +1,6 @@
-// The services' shared behaviour, over simulated engines and windows, through the messenger.
+// The speech and voice services' shared behaviour, over simulated engines, through the messenger.
 #include "host/xizmat/nutq_xizmati.h"
 #include "host/xizmat/ovoz_xizmati.h"
-#include "host/xizmat/qulf_xizmati.h"
 #include "host/xizmat/xizmat_yordam.h"
 #include "kanal_yordam.h"
 
@@ -11,155 +10,13 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <utility>
 
 namespace zumrak::host {
 namespace {
 
 using kanal::Qiymat;
 using sinov::IlovaTomoni;
-
-// ---- lock ----
-
-// Keeps the window's state as a window system would.
-struct OynaSimulyatori final : QulfOynasi {
-    struct Holat {
-        bool ramkasiz = false, ustida = false;
-        int x = 10, y = 10, w = 1280, h = 720;
-        bool operator==(const Holat&) const = default;
-    };
-    Holat joriy, saqlangan;
-    bool ushlanadi = true, ushlangan = false, sessiya = true;
-    int ekranW = 1920, ekranH = 1080;
-    void holatniSaqla() override { saqlangan = joriy; }
-    void qulfla() override {
-        joriy.ramkasiz = joriy.ustida = true;
-        ekrangaMosla();
-    }
-    void ekrangaMosla() override { joriy.x = 0, joriy.y = 0, joriy.w = ekranW, joriy.h = ekranH; }
-    void tikla() override { joriy = saqlangan; }
-    void tugmalarniUshla(std::function<void(bool)> n) override { n(ushlangan = ushlanadi); }
-    bool tugmalarUshlanganmi() const override { return ushlangan; }
-    void tugmalarniQoy() override { ushlangan = false; }
-    bool sessiyaKuzatiladimi() const override { return sessiya; }
-};
-
-TEST(OynaSimulyatori, QulfVaTiklashHolatniQaytaradi) {
-    OynaSimulyatori o;
-    const auto oldin = o.joriy;
-    o.holatniSaqla();
-    o.qulfla();
-    EXPECT_TRUE(o.joriy.ustida);
-    o.tikla();
-    EXPECT_EQ(o.joriy, oldin);
-}
-
-class QulfYadrosi : public ::testing::Test {
-protected:
-    std::unique_ptr<kanal::Messenger> m{sinov::yangiMessenger()};
-    OynaSimulyatori oyna;
-    std::unique_ptr<QulfXizmati> x = std::make_unique<QulfXizmati>(m->host(), &oyna);
-    IlovaTomoni ilova{*m, qulfKanali};
-    Qiymat yoq(const Qiymat& a) { return ilova.natija("yoq", a); }
-};
-
-TEST_F(QulfYadrosi, IkkiQulfBittaOchishOldingiOynagaQaytaradi) {
-    const auto oldin = oyna.joriy;
-    EXPECT_EQ(yoq(Qiymat::map({{"qulf", true}})), Qiymat(true));
-    EXPECT_EQ(oyna.joriy, (OynaSimulyatori::Holat{true, true, 0, 0, 1920, 1080}));
-    EXPECT_EQ(yoq(Qiymat::map({{"qulf", true}})), Qiymat(true));
-    EXPECT_EQ(yoq(Qiymat::map({{"qulf", false}})), Qiymat(true));
-    EXPECT_EQ(oyna.joriy, oldin) << "the second lock must not remember the locked window";
-    EXPECT_FALSE(oyna.ushlangan);
-}
-
-TEST_F(QulfYadrosi, FaqatMantiqiyTrueQulflaydi) {
-    for (const Qiymat& a : {Qiymat::map({{"qulf", 1}}), Qiymat::map({}), Qiymat(),
-                            Qiymat::map({{"qulf", "true"}}), Qiymat(true)}) {
-        yoq(Qiymat::map({{"qulf", true}}));
-        ASSERT_TRUE(x->qulflanganmi());
-        EXPECT_EQ(yoq(a), Qiymat(true));
-        EXPECT_FALSE(x->qulflanganmi());
-    }
-    // Never locked: "yoq" false answers true and leaves the window alone.
-    const auto oldin = oyna.joriy;
-    EXPECT_EQ(yoq(Qiymat::map({{"qulf", false}})), Qiymat(true));
-    EXPECT_EQ(oyna.joriy, oldin);
-}
-
-TEST_F(QulfYadrosi, HolatVaUshlanmaganTugmalar) {
-    EXPECT_EQ(ilova.natija("holat"),
-              Qiymat::map({{"qulf", false}, {"hook", false}, {"sessiya", true}}));
-    oyna.ushlanadi = false;
-    // The lock holds without the grab; only the reply and "hook" say it is missing.
-    EXPECT_EQ(yoq(Qiymat::map({{"qulf", true}})), Qiymat(false));
-    EXPECT_TRUE(x->qulflanganmi());
-    EXPECT_EQ(ilova.natija("holat"),
-              Qiymat::map({{"qulf", true}, {"hook", false}, {"sessiya", true}}));
-    oyna.ushlanadi = true;
-    EXPECT_EQ(yoq(Qiymat::map({{"qulf", true}})), Qiymat(true)) << "the next lock tries again";
-    auto j = ilova.chaqir("boshqa");
-    ASSERT_TRUE(j);
-    EXPECT_EQ(j->turi, kanal::KonvertTuri::amalgaOshirilmagan);
-}
-
-TEST(QulfYadrosiOynasiz, QulfYolgonJavobBeradi) {
-    std::unique_ptr<kanal::Messenger> m{sinov::yangiMessenger()};
-    QulfXizmati x(m->host(), nullptr);
-    IlovaTomoni ilova(*m, qulfKanali);
-    EXPECT_EQ(ilova.natija("yoq", Qiymat::map({{"qulf", true}})), Qiymat(false));
-    EXPECT_FALSE(x.qulflanganmi());
-    EXPECT_EQ(ilova.natija("yoq", Qiymat::map({{"qulf", false}})), Qiymat(true));
-}
-
-TEST_F(QulfYadrosi, ChiqishHarQulfdaBirMarta) {
-    x->fokusYoqotildi();  // unlocked: nothing
-    yoq(Qiymat::map({{"qulf", true}}));
-    x->fokusYoqotildi();
-    x->sessiyaQulflandi();
-    x->fokusYoqotildi();
-    ilova.hodisaKut(2, 300);
-    ASSERT_EQ(ilova.hodisalar.size(), 1u);
-    EXPECT_EQ(ilova.hodisalar[0].usul, "chiqildi");
-    EXPECT_EQ(ilova.hodisalar[0].argumentlar, Qiymat::map({{"sabab", "fokus"}}));
-    yoq(Qiymat::map({{"qulf", true}}));
-    x->sessiyaQulflandi();
-    ASSERT_TRUE(ilova.hodisaKut(2, 1000));
-    EXPECT_EQ(ilova.hodisalar[1].argumentlar, Qiymat::map({{"sabab", "sessiya"}}));
-    yoq(Qiymat::map({{"qulf", false}}));
-    x->sessiyaQulflandi();
-    EXPECT_FALSE(ilova.hodisaKut(3, 200));
-}
-
-TEST_F(QulfYadrosi, EkranOzgarsaQaytaMoslanadiYopishRad) {
-    EXPECT_FALSE(x->yopishRadEtiladimi());
-    yoq(Qiymat::map({{"qulf", true}}));
-    EXPECT_TRUE(x->yopishRadEtiladimi());
-    oyna.ekranW = 2560;
-    x->ekranOzgardi();
-    EXPECT_EQ(oyna.joriy.w, 2560);
-}
-
-TEST(TugmaQarori, FaqatAlmashtiruvchiTugmalarYutiladi) {
-    struct H {
-        Tugma t;
-        bool alt, ctrl;
-        TugmaQarori q;
-    };
-    const auto Y = TugmaQarori::yut, O = TugmaQarori::otkaz;
-    const H jadval[] = {
-        {Tugma::tab, true, false, Y},        {Tugma::f4, true, false, Y},
-        {Tugma::escape, true, false, Y},     {Tugma::escape, false, true, Y},
-        {Tugma::superChap, false, false, Y}, {Tugma::superOng, false, false, Y},
-        {Tugma::menyu, false, false, Y},     {Tugma::tab, false, false, O},
-        {Tugma::f4, false, false, O},        {Tugma::escape, false, false, O},
-        {Tugma::tab, false, true, O},        {Tugma::boshqa, true, true, O},
-    };
-    for (const H& h : jadval) {
-        EXPECT_EQ(tugmaQarori(true, {h.t, h.alt, h.ctrl}), h.q) << static_cast<int>(h.t);
-        // Unlocked nothing is swallowed (fails open).
-        EXPECT_EQ(tugmaQarori(false, {h.t, h.alt, h.ctrl}), O);
-    }
-}
 
 // ---- speech ----
 

@@ -213,6 +213,10 @@ TEST_F(ExamSinovi, BoshlanishRadEtilsaMatniBilanYopiladi) {
         {"oflayn", [](ExamSinovi& t) { t.manba->boshlash.xato(oflayn()); }, internet, 0},
         {"server", [](ExamSinovi& t) { t.manba->boshlash.xato(serverXato()); },
          QStringLiteral("Server javob bermadi"), 0},
+        // A refused account is not an outage.
+        {"kirish rad etildi",
+         [](ExamSinovi& t) { t.manba->boshlash.xato(AloqaXatosi::holatdan(401)); },
+         QStringLiteral("Stansiya hisobi rad etildi — exam boshlanmadi"), 0},
         {"rad",
          [](ExamSinovi& t) {
              t.manba->boshlash.xato(ExamRad(409, QStringLiteral("BAND"),

@@ -1,17 +1,17 @@
+#include "app/core/aloqa_xatosi.h"
 #include "app/core/fayl.h"
 #include "app/platforma/exam_qulfi.h"
 #include "app/platforma/kanal_nutq.h"
 #include "app/platforma/kanal_ovoz.h"
 #include "app/platforma/platforma_qulf_kanali.h"
 #include "ortaq/virtual_vaqt.h"
+#include "sinov_fayl.h"
 #include "sinov_host.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -24,106 +24,8 @@ namespace zumrak {
 namespace {
 
 using sinov::kuzat;
-
-QByteArray oqiFayl(const QString& yol) {
-    QFile f(yol);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void yozFayl(const QString& yol, const QByteArray& b) {
-    QFile f(yol);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
-
-TEST(KutilayotganYiqilishTest, JsonAniqKalitlarVaUtcVaqt) {
-    const KutilayotganYiqilish y{QStringLiteral("A1"), QStringLiteral("sessiya"),
-                                 QDateTime(QDate(2026, 12, 15), QTime(10, 0), QTimeZone(5 * 3600))};
-    EXPECT_EQ(QJsonDocument(y.toJson()).toJson(QJsonDocument::Compact),
-              R"({"examId":"A1","tafsil":"sessiya","vaqt":"2026-12-15T05:00:00.000Z"})");
-    EXPECT_EQ(KutilayotganYiqilish::fromJson(y.toJson()), y);
-}
-
-TEST(KutilayotganYiqilishTest, FromJsonFaqatToliqYozuvniOladi) {
-    struct Hol {
-        const char* json;
-        bool bor;
-    } hollar[] = {
-        {R"({"examId":"","vaqt":"2026-12-15T05:00:00.000Z"})", false},
-        {R"({"examId":"A","vaqt":"kecha"})", false},
-        {R"({"examId":"A"})", false},
-        {R"({"examId":7,"vaqt":"2026-12-15T05:00:00.000Z"})", false},
-        {R"(["A"])", false},
-        {R"({"examId":"A","vaqt":"2026-12-15T05:00:00Z"})", true},
-    };
-    for (const auto& h : hollar) {
-        const auto doc = QJsonDocument::fromJson(h.json);
-        const auto y = KutilayotganYiqilish::fromJson(doc.isObject() ? QJsonValue(doc.object())
-                                                                     : QJsonValue(doc.array()));
-        EXPECT_EQ(y.has_value(), h.bor) << h.json;
-        if (y) {
-            EXPECT_EQ(y->tafsil, QStringLiteral("fokus")) << "missing tafsil reads as fokus";
-        }
-    }
-}
-
-class FaylQulfJurnaliTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        v = sinov::VirtualVaqt::ornat();
-    }
-    void TearDown() override { VaqtManbai::ornat(nullptr); }
-
-    std::optional<KutilayotganYiqilish> oqi(QulfJurnali& j) {
-        auto k = kuzat(j.oqi());
-        v->oldinga(0);
-        return k->natija.value_or(std::nullopt);
-    }
-    void yoz(QulfJurnali& j, const KutilayotganYiqilish& y) {
-        auto k = kuzat(j.yoz(y));
-        v->oldinga(0);
-        EXPECT_TRUE(k->natija) << k->xatoMatni();
-    }
-
-    QTemporaryDir dir;
-    std::shared_ptr<sinov::VirtualVaqt> v;
-    const KutilayotganYiqilish a{QStringLiteral("A"), QStringLiteral("fokus"),
-                                 QDateTime(QDate(2026, 12, 15), QTime(5, 0), Qt::UTC)};
-};
-
-// An interrupted write leaves ".yangi" behind; it must never be taken for the journal.
-TEST_F(FaylQulfJurnaliTest, QolibKetganYangiFaylHisobgaOlinmaydiVaAlmashtiriladi) {
-    const QString papka = dir.filePath(QStringLiteral("ichki/papka"));
-    FaylQulfJurnali j(papka);
-    ASSERT_TRUE(QDir().mkpath(papka));
-    yozFayl(j.yol() + ".yangi", QJsonDocument(a.toJson()).toJson());
-    EXPECT_FALSE(oqi(j));
-
-    KutilayotganYiqilish b = a;
-    b.examId = QStringLiteral("B");
-    yoz(j, b);
-    EXPECT_FALSE(QFile::exists(j.yol() + ".yangi"));
-    EXPECT_EQ(oqi(j), b);
-    EXPECT_EQ(j.yol(), faylYoli(papka, QStringLiteral("qulf-jurnal.json")));
-
-    auto o = kuzat(j.ochir());
-    v->oldinga(0);
-    EXPECT_TRUE(o->natija);
-    EXPECT_FALSE(QFile::exists(j.yol()));
-    EXPECT_FALSE(oqi(j));
-}
-
-TEST_F(FaylQulfJurnaliTest, BuzuqFaylBoshHisoblanadi) {
-    FaylQulfJurnali j(dir.path());
-    for (const char* b :
-         {"{bu json emas", R"({"examId":"","vaqt":"2026-12-15T05:00:00Z"})", "[]"}) {
-        yozFayl(j.yol(), b);
-        EXPECT_FALSE(oqi(j)) << b;
-    }
-    yoz(j, a);  // and a good write replaces it
-    EXPECT_EQ(oqi(j), a);
-}
+using sinov::oqiFayl;
+using sinov::yozFayl;
 
 class ExamQulfiTest : public ::testing::Test {
 protected:
@@ -153,6 +55,7 @@ protected:
         t->yuborilgan.emplace_back(id, sabab);
         if (t->yiqilsin > 0) {
             --t->yiqilsin;
+            if (t->otish) t->otish();
             throw std::runtime_error("server javob bermadi");
         }
         co_return;
@@ -189,6 +92,7 @@ protected:
     std::unique_ptr<ExamQulfi> qulf;
     std::vector<std::pair<QString, QString>> yuborilgan;
     int yiqilsin = 0;
+    std::function<void()> otish;  // what a failing send throws (a plain error when empty)
     int xabarlar = 0;
 };
 
@@ -292,7 +196,9 @@ TEST_F(ExamQulfiTest, ChiqishJurnalgaYoziladiVaTugatdanKeyinHamYetkaziladi) {
     host.hodisa("chiqildi");  // no arguments: the reason is "fokus"
     v->oldinga(0);
     EXPECT_EQ(qulf->holat(), QulfHolati::chiqildi);
-    EXPECT_EQ(xabarlar, 2);
+    // Locked, left, and the failed first attempt (the operator's screen shows why it waits).
+    EXPECT_EQ(xabarlar, 3);
+    EXPECT_FALSE(qulf->qoldiqXatosi().isEmpty());
     ASSERT_EQ(yuborilgan.size(), 1u);
     EXPECT_EQ(yuborilgan[0], std::pair(QStringLiteral("A"), QStringLiteral("oyna")));
     const auto y = jurnalda();
@@ -374,6 +280,186 @@ TEST_F(ExamQulfiTest, JurnalQaytaIshgaTushgandaKeyingiBoshlashdanOldinYetkazilad
     v->oldinga(0);
     EXPECT_EQ(r->natija, true);
     EXPECT_EQ(yuborilgan.size(), 2u);  // nothing left to send
+}
+
+// Only a refusal that no retry can change settles a verdict; one that depends on who asks or on
+// the server's state keeps it (hazard: a student moved to another station erased the failure).
+TEST_F(ExamQulfiTest, FaqatQaytaUrinishOzgartirmaydiganRadYetkazilganHisoblanadi) {
+    const struct {
+        const char* nom;
+        std::function<void()> ot;
+        bool yetkazildi;
+    } hollar[] = {
+        {"409 ended", [] { throw HukmRadEtildi(409, QStringLiteral("Urinish tugagan")); }, true},
+        {"404 unknown", [] { throw HukmRadEtildi(404, QStringLiteral("Topilmadi")); }, true},
+        {"410 gone", [] { throw HukmRadEtildi(410, QStringLiteral("O'chirilgan")); }, true},
+        {"401", [] { throw HukmRadEtildi(401, QStringLiteral("Token eskirgan")); }, false},
+        {"403 another station", [] { throw HukmRadEtildi(403, QStringLiteral("Boshqa stansiya")); }, false},
+        {"500", [] { throw HukmRadEtildi(500, QStringLiteral("Ichki xato")); }, false},
+        {"503", [] { throw HukmRadEtildi(503, QStringLiteral("Band")); }, false},
+        {"time-out", [] { throw AloqaXatosi(AloqaXatoTuri::server, QStringLiteral("javob kelmadi")); }, false},
+        {"offline", [] { throw AloqaXatosi(AloqaXatoTuri::oflayn, QStringLiteral("ulanmadi")); }, false},
+    };
+    for (const auto& h : hollar) {
+        QFile::remove(jurnalYoli());
+        yarat();
+        yuborilgan.clear();
+        ASSERT_EQ(boshla("A"), "") << h.nom;
+        otish = h.ot;
+        yiqilsin = 100;
+        host.hodisa("chiqildi");
+        v->oldinga(20000);
+        EXPECT_EQ(yuborilgan.size(), h.yetkazildi ? 1u : 5u) << h.nom;
+        EXPECT_EQ(QFile::exists(jurnalYoli()), !h.yetkazildi) << h.nom;
+        EXPECT_EQ(qulf->qoldiqXatosi().isEmpty(), h.yetkazildi) << h.nom;
+        // The next start tries again, and refuses while the refusal lasts.
+        auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+        v->oldinga(0);
+        EXPECT_EQ(r->natija, h.yetkazildi) << h.nom;
+        if (!h.yetkazildi) {
+            EXPECT_TRUE(qulf->qoldiqXatosi().startsWith(QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: ")))
+                << h.nom << " " << qulf->qoldiqXatosi().toStdString();
+        }
+    }
+    EXPECT_EQ(qulf->qoldiqXatosi(),
+              QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: internet yo'q"));
+    otish = [] { throw HukmRadEtildi(403, QStringLiteral("Boshqa stansiya")); };
+    yiqilsin = 1;
+    auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(qulf->qoldiqXatosi(),
+              QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: server rad etdi (403): Boshqa stansiya"));
+    r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));  // the refusal is over
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, true);
+    EXPECT_TRUE(qulf->qoldiqXatosi().isEmpty());
+    EXPECT_FALSE(QFile::exists(jurnalYoli()));
+}
+
+// A time-out is kept until the centre has it, like a window exit, and only one verdict goes
+// per attempt.
+TEST_F(ExamQulfiTest, VaqtHukmiOynaKabiJurnalgaYoziladi) {
+    ASSERT_EQ(boshla("A"), "");
+    yiqilsin = 100;
+    qulf->yiqildi(QStringLiteral("vaqt"));
+    v->oldinga(0);
+    EXPECT_EQ(qulf->holat(), QulfHolati::qulflangan);
+    EXPECT_TRUE(qulf->yuborilmoqdami());
+    ASSERT_TRUE(jurnalda());
+    EXPECT_EQ(jurnalda()->sabab, QStringLiteral("vaqt"));
+    host.hodisa("chiqildi");  // the student leaves during the failure display
+    qulf->yiqildi(QStringLiteral("vaqt"));
+    v->oldinga(60000);
+    EXPECT_EQ(qulf->holat(), QulfHolati::chiqildi);
+    EXPECT_EQ(yuborilgan, (std::vector<std::pair<QString, QString>>(5, {QStringLiteral("A"), QStringLiteral("vaqt")})));
+    EXPECT_EQ(jurnalda()->sabab, QStringLiteral("vaqt"));
+
+    yarat();  // the next run on this station
+    yiqilsin = 0;
+    yuborilgan.clear();
+    auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, true);
+    EXPECT_EQ(yuborilgan, (std::vector<std::pair<QString, QString>>{{QStringLiteral("A"), QStringLiteral("vaqt")}}));
+    EXPECT_FALSE(QFile::exists(jurnalYoli()));
+
+    // Unlocked there is no attempt to fail.
+    qulf->yiqildi(QStringLiteral("vaqt"));
+    v->oldinga(10000);
+    EXPECT_EQ(yuborilgan.size(), 1u);
+}
+
+// Hazard: the host waits for this answer before the session ends; the verdict must be on disk
+// by the time it arrives.
+TEST_F(ExamQulfiTest, ChiqishgaJavobJurnalYozilgachKeladi) {
+    ASSERT_EQ(boshla("A"), "");
+    yiqilsin = 100;
+    std::optional<bool> jurnalBor;
+    host.kanal.chaqir("chiqildi", kanal::Qiymat::map({{"sabab", "sessiya"}}), [&](kanal::Konvert k) {
+        EXPECT_TRUE(k.okmi());
+        jurnalBor = QFile::exists(jurnalYoli());
+    });
+    v->oldinga(0);
+    EXPECT_EQ(jurnalBor, true);
+    ASSERT_TRUE(jurnalda());
+    EXPECT_EQ(jurnalda()->tafsil, QStringLiteral("sessiya"));
+    v->oldinga(60000);  // the delivery runs out its retries, so no coroutine outlives the test
+}
+
+// A journal that cannot take a verdict stops the exam before the student is locked in, and
+// says why.
+TEST_F(ExamQulfiTest, JurnalYozilmasaQulfYoqilmaydiSababiAytiladi) {
+    yozFayl(dir.filePath("fayl"), "papka emas");
+    qulf.reset();
+    qulf = std::make_unique<ExamQulfi>(kanal, std::make_shared<FaylQulfJurnali>(dir.filePath("fayl/papka")));
+    auto k = kuzat(qulf->boshla(QStringLiteral("A"), yuboruvchi()));
+    v->oldinga(0);
+    ASSERT_TRUE(k->xato);
+    try {
+        std::rethrow_exception(k->xato);
+    } catch (const QulfXato& e) {
+        EXPECT_EQ(e.turi(), QulfXato::Turi::jurnal);
+        EXPECT_TRUE(e.xabar().startsWith(QStringLiteral("Natijalar jurnali yozilmaydi: papka yaratilmadi ")))
+            << e.xabar().toStdString();
+    }
+    EXPECT_TRUE(host.chaqiruvlar.empty()) << "the host is not asked";
+    EXPECT_EQ(qulf->holat(), QulfHolati::ochiq);
+}
+
+// The journal became unwritable during the exam (the disk filled up): the verdict stays in
+// memory and the next start delivers it first.
+TEST_F(ExamQulfiTest, JurnalgaSigmaganHukmXotiradaQoladi) {
+    struct SigmaydiganJurnal final : QulfJurnali {
+        XotiraQulfJurnali ichki;
+        bool sigmaydi = false;
+        QCoro::Task<std::optional<KutilayotganYiqilish>> oqi() override { return ichki.oqi(); }
+        QCoro::Task<> yoz(KutilayotganYiqilish y) override {
+            if (sigmaydi) throw FaylXatosi("disk to'la");
+            co_await ichki.yoz(std::move(y));
+        }
+        QCoro::Task<> ochir() override { return ichki.ochir(); }
+    };
+    auto j = std::make_shared<SigmaydiganJurnal>();
+    qulf.reset();  // the old one lets go of the channel's handler first
+    qulf = std::make_unique<ExamQulfi>(kanal, j);
+    ASSERT_EQ(boshla("A"), "");
+    j->sigmaydi = true;
+    yiqilsin = 100;
+    host.hodisa("chiqildi");
+    v->oldinga(60000);
+    EXPECT_EQ(yuborilgan.size(), 5u);
+    auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, false);
+    yiqilsin = 0;
+    r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, true);
+    EXPECT_EQ(yuborilgan.back(), std::pair(QStringLiteral("A"), QStringLiteral("oyna")));
+    r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(yuborilgan.size(), 7u) << "delivered once";
+}
+
+TEST_F(ExamQulfiTest, OqilmaydiganJurnalBoshlashniToxtatadiBuzuqChetgaOlinadi) {
+    ASSERT_TRUE(QDir().mkpath(jurnalYoli()));  // there, but no file that can be read
+    auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, false);
+    EXPECT_TRUE(qulf->qoldiqXatosi().startsWith(QStringLiteral("qulf-jurnal.json o'qilmadi: ")))
+        << qulf->qoldiqXatosi().toStdString();
+    EXPECT_EQ(xabarlar, 1);
+
+    ASSERT_TRUE(QDir().rmdir(jurnalYoli()));
+    yozFayl(jurnalYoli(), "{\"examId\": \"A\", kesilgan");
+    r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
+    v->oldinga(0);
+    EXPECT_EQ(r->natija, true) << "nothing can be sent from it; it is kept for a technician";
+    ASSERT_TRUE(qulf->chetgaOlinganJurnal());
+    EXPECT_EQ(oqiFayl(*qulf->chetgaOlinganJurnal()), QByteArray("{\"examId\": \"A\", kesilgan"));
+    EXPECT_TRUE(qulf->qoldiqXatosi().isEmpty());
+    EXPECT_EQ(xabarlar, 3) << "the operator's screen hears of both";
+    EXPECT_TRUE(yuborilgan.empty());
 }
 
 TEST(ExamQulfiProviderTest, XizmatsizStandartQulfYoqilmaydi) {

@@ -6,8 +6,11 @@
 #include "app/karkas/asosiy_tugma.h"
 #include "app/royxat/jadval_korinishi.h"
 #include "app/royxat/qidiruv_maydoni.h"
+#include "app/royxat/royxat_bolaklari.h"
 
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace zumrak::sinov {
 namespace {
@@ -20,6 +23,20 @@ protected:
     void harOlchamda(const QString& nom) {
         for (QSize o : olchamlar) {
             ekran->resize(o);
+            yurgiz();
+            rasm(QStringLiteral("%1-%2x%3").arg(nom).arg(o.width()).arg(o.height()));
+            tekisMi(QStringLiteral("%1 at %2x%3").arg(nom).arg(o.width()).arg(o.height()));
+        }
+        ekran->resize(1280, 720);
+        yurgiz();
+    }
+    // The same, scrolled to the end of the list.
+    void oxiridaHarOlchamda(const QString& nom) {
+        for (QSize o : olchamlar) {
+            ekran->resize(o);
+            yurgiz();
+            QScrollBar* sb = ekran->royxatMaydoni()->verticalScrollBar();
+            sb->setValue(sb->maximum());
             yurgiz();
             rasm(QStringLiteral("%1-%2x%3").arg(nom).arg(o.width()).arg(o.height()));
             tekisMi(QStringLiteral("%1 at %2x%3").arg(nom).arg(o.width()).arg(o.height()));
@@ -114,6 +131,59 @@ TEST_F(EkranRasmlari, Oynalar) {
     tekisMi(QStringLiteral("tasdiq 760x900"));
     exam->ochishJavobi.tugat();
     yurgiz();
+}
+
+TEST_F(EkranRasmlari, KeyingiSahifaXatosiRadVaTosiq) {
+    // A next page that failed, at the end of each view.
+    for (int i = 0; i < 60; ++i)
+        manba->qatorlar.append(oquvchi(QStringLiteral("x%1").arg(i),
+                                       QStringLiteral("Talaba %1").arg(i), TesterKodi::tayyor,
+                                       true, Filtr::tayyor, QStringLiteral("TAYYOR")));
+    manba->keyingiXato = AloqaXatoTuri::server;
+    yop();
+    qurish();
+    for (RoyxatKorinishi k :
+         {RoyxatKorinishi::jadval, RoyxatKorinishi::kartalar, RoyxatKorinishi::qidiruv}) {
+        korinishTanla(k);
+        if (k == RoyxatKorinishi::qidiruv) {
+            b().sorovYoz(QStringLiteral("a"));
+            oldinga(180);
+        }
+        QScrollBar* sb = ekran->royxatMaydoni()->verticalScrollBar();
+        sb->setValue(sb->maximum());
+        yurgiz();
+        ASSERT_TRUE(h().keyingiXato);
+        oxiridaHarOlchamda(QStringLiteral("keyingi-xato-%1").arg(nomi(k)));
+    }
+    // The retry running.
+    manba->kutish = true;
+    bos(korinadigan<KeyingiXatosi>(QStringLiteral("keyingi-xato"))->tugma());
+    ASSERT_TRUE(h().keyingiYuklanmoqda);
+    QScrollBar* sb = ekran->royxatMaydoni()->verticalScrollBar();
+    sb->setValue(sb->maximum());
+    rasm(QStringLiteral("keyingi-xato-urinmoqda-1280x720"));
+    manba->kutish = false;
+    manba->kutayotgan->tugat(manba->sahifa(Filtr::hammasi, 50, QStringLiteral("a"), QStringLiteral("50")));
+    b().tozala();
+    yurgiz();
+
+    // The centre refuses the station's sign-in.
+    korinishTanla(RoyxatKorinishi::jadval);
+    manba->radHolati = 403;
+    oldinga(10'000);
+    ASSERT_TRUE(h().kirishRad);
+    harOlchamda(QStringLiteral("kirish-rad"));
+    manba->radHolati.reset();
+    oldinga(10'000);
+
+    // The student in the open confirmation was blocked meanwhile.
+    b().och(h().oquvchilar[0]);
+    manba->qatorlar[0].code = TesterKodi::blok;
+    manba->qatorlar[0].canStart = false;
+    manba->qatorlar[0].text = QStringLiteral("BLOKLANGAN");
+    oldinga(10'000);
+    ASSERT_TRUE(h().tasdiqTosiq);
+    harOlchamda(QStringLiteral("tasdiq-tosiq"));
 }
 
 TEST_F(EkranRasmlari, ToastVaExam) {

@@ -53,6 +53,8 @@ public:
             co_return co_await *t;
         }
         if (xato) throw AloqaXatosi(*xato, QStringLiteral("sinov"));
+        if (radHolati) throw AloqaXatosi::holatdan(*radHolati);
+        if (kursor && keyingiXato) throw AloqaXatosi(*keyingiXato, QStringLiteral("sinov"));
         co_return sahifa(filtr, limit, query, kursor);
     }
 
@@ -84,6 +86,10 @@ public:
     std::optional<int> sahifaHajmi;
     Qoidalar qoidalar{1, 20};
     std::optional<AloqaXatoTuri> xato;
+    // A status the server answers every request with (401 and 403 refuse the station).
+    std::optional<int> radHolati;
+    // Only the pages after the first fail.
+    std::optional<AloqaXatoTuri> keyingiXato;
     bool kutish = false;
     std::shared_ptr<Tamomlovchi<RoyxatSahifasi>> kutayotgan;
     int sorovlar = 0;

@@ -125,6 +125,7 @@ TEST(HttpTesterManba, ResendsOnceAfterARefreshedToken) {
     const AloqaXatosi x = xatosi(m.royxat(Filtr::hammasi, 50, QString()));
     EXPECT_EQ(x.turi, AloqaXatoTuri::server);
     EXPECT_EQ(x.xabar, "HTTP 401");
+    EXPECT_TRUE(x.kirishRad) << "the refreshed token was refused too";
     EXPECT_EQ(server.sorovlar(waiting).size(), 4);
 }
 
@@ -134,6 +135,7 @@ TEST(HttpTesterManba, WithoutASessionA401IsNotResent) {
     HttpTesterManba m(stansiya(server.asos()));
     const AloqaXatosi x = xatosi(m.royxat(Filtr::hammasi, 50, QString()));
     EXPECT_EQ(x.xabar, "HTTP 401");
+    EXPECT_TRUE(x.kirishRad) << "a station that never signed in is refused, not out of reach";
     ASSERT_EQ(server.sorovlar(waiting).size(), 1);
     EXPECT_EQ(server.sorovlar(waiting).first().sarlavhaSoni("authorization"), 0);
 }
@@ -147,10 +149,13 @@ TEST(HttpTesterManba, ReportsStatusesShapesAndBodyFaults) {
         const char* nom;
         SinovJavob javob;
         const char* xabar;
+        bool kirishRad = false;
     };
     const Holat jadval[] = {
         {"204 with no body", SinovJavob::matn(204, ""), "javob shakli noto'g'ri: javob JSON emas"},
         {"not found", SinovJavob::matn(404, "yo'q"), "HTTP 404"},
+        {"station refused", SinovJavob::json(403, QJsonObject{{"message", "Ruxsat yo'q"}}),
+         "HTTP 403", true},
         {"server error", SinovJavob::json(503, sahifa()), "HTTP 503"},
         {"html", SinovJavob::matn(200, "<html>xato</html>"), "javob shakli noto'g'ri: javob JSON emas"},
         {"NaN", SinovJavob::matn(200, "{\"matched\":NaN}"), "javob shakli noto'g'ri: javob JSON emas"},
@@ -184,6 +189,7 @@ TEST(HttpTesterManba, ReportsStatusesShapesAndBodyFaults) {
         const AloqaXatosi x = xatosi(m.royxat(Filtr::hammasi, 50, QString()));
         EXPECT_EQ(x.turi, AloqaXatoTuri::server);
         EXPECT_EQ(x.xabar.toStdString(), h.xabar);
+        EXPECT_EQ(x.kirishRad, h.kirishRad);
     }
 }
 

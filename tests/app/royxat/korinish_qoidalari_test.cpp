@@ -239,6 +239,40 @@ TEST(Yoritish, TanlanganVaKlaviaturaQatori) {
     EXPECT_FALSE(yoritilganmi(h, 5, true));
 }
 
+TEST(Yoritish, EnterFaqatChizilganKlaviaturaQatoriniOchadi) {
+    // The wide screen's selection of the first row is not the keyboard's: an empty query never
+    // lets Enter open a row.
+    RoyxatHolati h;
+    h.oquvchilar = {Oquvchi{}, Oquvchi{}};
+    h.tanlangan = h.oquvchilar[0];
+    struct Hol {
+        RoyxatKorinishi tur;
+        const char* sorov;
+        Filtr filtr;
+        int hl;
+        bool ha;
+    };
+    const Hol hollar[] = {
+        {RoyxatKorinishi::jadval, "", Filtr::hammasi, 0, false},
+        {RoyxatKorinishi::jadval, "  ", Filtr::hammasi, 0, false},
+        {RoyxatKorinishi::jadval, "al", Filtr::hammasi, 1, true},
+        {RoyxatKorinishi::jadval, "al", Filtr::hammasi, 2, false},
+        {RoyxatKorinishi::kartalar, "", Filtr::tayyor, 0, false},
+        {RoyxatKorinishi::kartalar, "al", Filtr::hammasi, 0, true},
+        {RoyxatKorinishi::qidiruv, "", Filtr::tayyor, 0, false},
+        {RoyxatKorinishi::qidiruv, " ", Filtr::hammasi, 0, false},  // idle: no results drawn
+        {RoyxatKorinishi::qidiruv, " ", Filtr::tayyor, 0, true},    // results do not trim
+        {RoyxatKorinishi::qidiruv, "al", Filtr::hammasi, 1, true},
+    };
+    for (const Hol& hol : hollar) {
+        h.sorov = QString::fromUtf8(hol.sorov);
+        h.filtr = hol.filtr;
+        h.hl = hol.hl;
+        EXPECT_EQ(hlKorinadimi(h, hol.tur), hol.ha)
+            << nomi(hol.tur).toStdString() << " «" << hol.sorov << "» " << hol.hl;
+    }
+}
+
 TEST(QidiruvHarfi, FaqatLotinHarfiVaApostrof) {
     struct Hol {
         const char* matn;

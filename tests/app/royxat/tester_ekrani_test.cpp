@@ -174,7 +174,8 @@ TEST_F(TesterEkraniTest, TasdiqningUchRejimi) {
         auto* asosiy = korinadigan<AsosiyTugma>(QStringLiteral("tasdiq-boshla"));
         ASSERT_NE(asosiy, nullptr);
         EXPECT_EQ(asosiy->yorliq(), QString::fromUtf8(hol.tugma));
-        EXPECT_TRUE(asosiy->hasFocus()) << "Enter confirms from the keyboard";
+        // Only a click confirms: a key meant for the list must not start an exam.
+        EXPECT_FALSE(asosiy->hasFocus());
         EXPECT_EQ(korinadigan(QStringLiteral("tasdiq-davom")) != nullptr, hol.davom);
         EXPECT_EQ(korinadigan(QStringLiteral("tasdiq-qayta")) != nullptr, hol.qayta);
         EXPECT_EQ(oyna->personaj()->pufakBoshi(), qisqaIsm(o.fullName) + QLatin1Char(','));
