@@ -8,14 +8,34 @@
 #include "app/royxat/royxat_bolaklari.h"
 
 #include <QEnterEvent>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 namespace zumrak::sinov {
 namespace {
 
+// Where two frames differ, as "x,y wxh" (empty when they are the same).
+QString farqi(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return QStringLiteral("size");
+    QRect r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) r |= QRect(x, y, 1, 1);
+    return r.isNull() ? QString()
+                      : QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(
+                            r.height());
+}
+
 class JadvalRasmi : public EkranSinovi {
 protected:
+    void SetUp() override {
+        // A blinking caret would differ between two frames for reasons of its own.
+        QGuiApplication::styleHints()->setCursorFlashTime(0);
+        EkranSinovi::SetUp();
+    }
     void TearDown() override {
         ChizmaKeshi::setYoqilgan(true);
+        QGuiApplication::styleHints()->setCursorFlashTime(1000);
         EkranSinovi::TearDown();
     }
     QImage kadr() {
@@ -30,7 +50,7 @@ protected:
         ChizmaKeshi::setYoqilgan(false);
         const QImage togri = kadr();
         ChizmaKeshi::setYoqilgan(true);
-        EXPECT_TRUE(rasmdan == togri) << holat;
+        EXPECT_EQ(farqi(rasmdan, togri), QString()) << holat;
     }
     void ustiga(QWidget* w, bool kirdi) {
         ASSERT_NE(w, nullptr);
