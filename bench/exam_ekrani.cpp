@@ -2,10 +2,11 @@
 //
 //   bench_exam_ekrani --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
-// Targets (median): the question view (four variants, ring timer, header) repainted whole at
-// 1920 × 1080 in at most 3 ms; the speaking view with its animations running at most 4 ms; and
-// a question left running for 20 s of virtual time, its animations and the 10 Hz timer
-// updates painted as the window would, costs at most 10 % of one core.
+// Targets (bench/maqsadlar; median CPU): the question view (four variants, ring timer, header)
+// repainted whole at 1920 × 1080 in at most 2 ms; the speaking view with its animations running
+// at most 2.5 ms; and a question left running for 20 s of virtual time, its animations and the
+// 10 Hz timer updates painted as the window would, at most 5 % of one core in every speaking
+// layout and timer style.
 
 #include "app/exam/savol_korinishi.h"
 #include "app/theme/rang.h"
@@ -60,18 +61,18 @@ ExamHolati on(const ExamSavoli& s, qint64 qolganMs) {
 
 const ExamAmallari amallar{[](int) {}, [] {}, [](bool, bool) {}};
 
-std::unique_ptr<SavolKorinishi> korinish(bool ovozli, SpeakingKorinishi uslub) {
-    auto k = std::make_unique<SavolKorinishi>(TaymerKorinishi::halqa, uslub, amallar);
+std::unique_ptr<SavolKorinishi> korinish(bool ovozli, SpeakingKorinishi uslub,
+                                         TaymerKorinishi taymer = TaymerKorinishi::halqa) {
+    auto k = std::make_unique<SavolKorinishi>(taymer, uslub, amallar);
     k->resize(1920, 1080);
     k->show();
     k->yangila(on(savol(ovozli), 14200));
     return k;
 }
 
-void qaytaChiz(QWidget& w, QImage& rasm) {
-    QPainter p(&rasm);
-    w.render(&p);
-}
+// Painted straight into the frame, as the window paints into its backing store: render() through
+// a painter would add a frame-sized pixmap of its own, allocated, cleared and blended every time.
+void qaytaChiz(QWidget& w, QImage& rasm) { w.render(&rasm); }
 
 // The whole question view painted into a 1920 × 1080 frame.
 void SavolKorinishiQayta(benchmark::State& holat) {
@@ -86,7 +87,7 @@ void SavolKorinishiQayta(benchmark::State& holat) {
     }
     VaqtManbai::ornat(nullptr);
 }
-BENCHMARK(SavolKorinishiQayta)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(SavolKorinishiQayta)->Iterations(100)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The spoken question's view, animations moving a frame on before each paint.
 void SpeakingQayta(benchmark::State& holat) {
@@ -111,7 +112,7 @@ BENCHMARK(SpeakingQayta)
     ->Arg(int(SpeakingKorinishi::markaz))
     ->Arg(int(SpeakingKorinishi::suhbat))
     ->Iterations(100)
-    ->Unit(benchmark::kMillisecond);
+    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 double cpuSoniya() {
     timespec t{};
@@ -120,12 +121,14 @@ double cpuSoniya() {
 }
 
 // 20 s of a question on screen: the window paints what its animations and the controller's
-// 100 ms ticks ask for. The counter `yadro_%` is the CPU used per second of screen time.
+// 100 ms ticks ask for. The time reported is the CPU time the process used for it (all threads,
+// Qt's fill threads included), so 1000 ms is 5 % of a core; the counter `yadro_%` says the same.
 void SavolProtsessor(benchmark::State& holat) {
     const bool ovozli = holat.range(0) != 0;
     const auto uslub = static_cast<SpeakingKorinishi>(holat.range(1));
+    const auto taymer = static_cast<TaymerKorinishi>(holat.range(2));
     auto v = sinov::VirtualVaqt::ornat();
-    auto k = korinish(ovozli, uslub);
+    auto k = korinish(ovozli, uslub, taymer);
     v->oldinga(0);
     double jami = 0;
     for (auto _ : holat) {
@@ -134,18 +137,24 @@ void SavolProtsessor(benchmark::State& holat) {
             k->yangila(on(savol(ovozli), 20000 - ms));
             v->oldinga(100);
         }
-        jami += cpuSoniya() - boshi;
+        const double otdi = cpuSoniya() - boshi;
+        holat.SetIterationTime(otdi);
+        jami += otdi;
     }
     holat.counters["yadro_%"] = 100 * jami / (20.0 * double(holat.iterations()));
-    holat.SetLabel(ovozli ? nomi(uslub).toStdString() : "variants");
+    holat.SetLabel((ovozli ? nomi(uslub).toStdString() : std::string("variants")) + ", " +
+                   nomi(taymer).toStdString());
     VaqtManbai::ornat(nullptr);
 }
 BENCHMARK(SavolProtsessor)
-    ->Args({0, 0})
-    ->Args({1, int(SpeakingKorinishi::personaj)})
-    ->Args({1, int(SpeakingKorinishi::markaz)})
-    ->Args({1, int(SpeakingKorinishi::suhbat)})
+    ->ArgsProduct({{0}, {0}, {0, 1, 2}})
+    ->ArgsProduct({{1},
+                   {int(SpeakingKorinishi::personaj), int(SpeakingKorinishi::markaz),
+                    int(SpeakingKorinishi::suhbat)},
+                   {int(TaymerKorinishi::halqa), int(TaymerKorinishi::chiziq),
+                    int(TaymerKorinishi::ramka)}})
     ->Iterations(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,7 +58,7 @@ void KartaSoyasi(benchmark::State& holat) {
 }
 BENCHMARK(KartaSoyasi)
     ->Args({1, 1})->Args({2, 1})->Args({1, 0})->Args({2, 0})
-    ->Iterations(1000)->Unit(benchmark::kMillisecond);
+    ->Iterations(1000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A card as the screens build it: white, rounded, shadowed, with an avatar, texts and a button.
 class Karta : public QWidget {
@@ -111,15 +111,16 @@ void OynaKadri(benchmark::State& holat) {
     oyna.show();
     QImage rasm(QSize(1920, 1080) * dpr, QImage::Format_ARGB32_Premultiplied);
     rasm.setDevicePixelRatio(dpr);
-    QPainter p(&rasm);
-    oyna.render(&p);  // layout, glyph caches and shadow pixmaps are made here
+    // Straight into the frame, as the window paints into its backing store (render() through a
+    // painter adds a frame-sized pixmap of its own each time).
+    oyna.render(&rasm);  // layout, glyph caches and shadow pixmaps are made here
     for (auto _ : holat) {
-        oyna.render(&p);
+        oyna.render(&rasm);
         benchmark::ClobberMemory();
     }
     holat.SetLabel(dpr > 1 ? "1920x1080 at 2x" : "1920x1080");
 }
-BENCHMARK(OynaKadri)->Arg(1)->Arg(2)->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(OynaKadri)->Arg(1)->Arg(2)->Iterations(50)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zumrak

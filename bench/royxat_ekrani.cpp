@@ -2,10 +2,13 @@
 //
 //   bench_royxat_ekrani --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 //
-// Targets: a frame of the table view with 50 rows at 1920 × 1080 at most 4 ms (median); a
-// keystroke in the search field, while offline over 10,000 cached rows, to the redrawn list at
-// most 16 ms (median): the search pause passes, the cache is filtered, the view is brought up to
-// date and the page is painted.
+// With ZUMRAK_KADRLAR=DIR each benchmark saves its last frame there as <name>.png, so two builds'
+// pixels can be compared.
+//
+// Targets (bench/maqsadlar): a frame of the table view with 50 rows at 1920 × 1080 at most 3 ms
+// (median); a keystroke in the search field, while offline over 10,000 cached rows, to the
+// redrawn list at most 8 ms (median): the search pause passes, the cache is filtered, the view
+// is brought up to date and the window paints what changed.
 
 #include "app/core/aloqa_xatosi.h"
 #include "app/core/korinish.h"
@@ -161,9 +164,14 @@ struct Sahna {
         reyestr.reset();
         VaqtManbai::ornat(nullptr);
     }
-    void chiz() {
-        QPainter p(&kadr);
-        ekran->render(&p);
+    // Straight into the frame, as the window paints into its backing store (render() through a
+    // painter adds a frame-sized pixmap of its own each time).
+    void chiz() { ekran->render(&kadr); }
+    void saqla(const char* nom) {
+        const QString papka = qEnvironmentVariable("ZUMRAK_KADRLAR");
+        if (papka.isEmpty()) return;
+        chiz();
+        kadr.save(papka + QLatin1Char('/') + QLatin1String(nom) + QStringLiteral(".png"));
     }
 };
 
@@ -174,10 +182,13 @@ void JadvalKadri(benchmark::State& s) {
         sahna.chiz();
         benchmark::ClobberMemory();
     }
+    sahna.saqla("JadvalKadri");
 }
-BENCHMARK(JadvalKadri)->Unit(benchmark::kMillisecond);
+BENCHMARK(JadvalKadri)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-void OflaynTugmaBosish(benchmark::State& s) {
+// `butunOyna`: after the keystroke's own paint the whole window is painted again (as an
+// uncovered window would be), which the earlier form of this benchmark measured as well.
+void tugmaBosish(benchmark::State& s, bool butunOyna) {
     Sahna sahna(10'000, {1920, 1080});
     sahna.manba->oflayn = true;
     QLineEdit* tahrir = sahna.ekran->qidiruvMaydoni()->tahrir();
@@ -194,15 +205,23 @@ void OflaynTugmaBosish(benchmark::State& s) {
             bos(Qt::Key_A, QStringLiteral("a"));
         else
             bos(Qt::Key_Backspace, QString());
-        // The window's own repaint, as the screen would get it: what is left dirty is painted
-        // now, and the update request that follows finds nothing to do.
-        sahna.ekran->repaint();
+        // The window paints what the keystroke left dirty when its update request comes, after
+        // the layouts have settled: the time source sends the posted events after every timer,
+        // as the event loop would. Whatever is still pending is delivered here.
         QCoreApplication::processEvents();
+        if (butunOyna) sahna.ekran->repaint();
         benchmark::ClobberMemory();
     }
     if (sahna.ekran->boshqaruv().holat().aloqa != Aloqa::oflayn) s.SkipWithError("not offline");
+    if (i % 2 == 0) bos(Qt::Key_A, QStringLiteral("a"));  // the frame saved is always "ka"'s
+    if (!butunOyna) sahna.saqla("OflaynTugmaBosish");
 }
-BENCHMARK(OflaynTugmaBosish)->Unit(benchmark::kMillisecond);
+
+void OflaynTugmaBosish(benchmark::State& s) { tugmaBosish(s, false); }
+BENCHMARK(OflaynTugmaBosish)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void OflaynTugmaBosishVaButunOyna(benchmark::State& s) { tugmaBosish(s, true); }
+BENCHMARK(OflaynTugmaBosishVaButunOyna)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zumrak

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace zumrak::host {
 
@@ -100,9 +102,19 @@ int hostMain(int argc, char** argv) {
 
     IlovaSharoiti sharoit;
     sharoit.argumentlar = q.ilovaga;
-    sharoit.korsat = [&host, tekshiruv = q.tekshiruv, boshlandi](QWidget*) {
+    // How long startup waited for the sign-in, which the support check reports apart from the
+    // station's own time.
+    auto kirish = std::make_shared<std::pair<qint64, qint64>>(0, 0);
+    sharoit.qadam = [kirish](const QString& nom) {
+        if (nom == u"kirish")
+            kirish->first = QDateTime::currentMSecsSinceEpoch();
+        else if (kirish->first && !kirish->second)
+            kirish->second = QDateTime::currentMSecsSinceEpoch();
+    };
+    sharoit.korsat = [&host, tekshiruv = q.tekshiruv, boshlandi, kirish](QWidget*) {
         if (!tekshiruv.isEmpty())
-            tekshiruvniBoshla(tekshiruv, host.messenger()->ilova(), host.oyna(), boshlandi);
+            tekshiruvniBoshla(tekshiruv, host.messenger()->ilova(), host.oyna(), boshlandi,
+                              kirish->second - kirish->first);
     };
     // Queued, so the loop is running when it is asked to end and the close below still runs.
     sharoit.chiq = [](int kod) {

@@ -72,9 +72,12 @@ QString qiymatMatni(const kanal::Qiymat& q) {
 }
 
 void tekshiruvniBoshla(const QString& fayl, kanal::Uch& ilovaUchi, HostOynasi& oyna,
-                       qint64 boshlanganMs) {
+                       qint64 boshlanganMs, qint64 kirishMs) {
     auto hisobot = std::make_shared<Hisobot>(fayl);
-    hisobot->yoz(QStringLiteral("kadr %1").arg(QDateTime::currentMSecsSinceEpoch() - boshlanganMs));
+    // One line: the sign-in's share of the time comes with it, never on its own.
+    hisobot->yoz(QStringLiteral("kadr %1 kirish %2")
+                     .arg(QDateTime::currentMSecsSinceEpoch() - boshlanganMs)
+                     .arg(kirishMs));
     const qreal dpr = oyna.devicePixelRatioF();
     const QPoint p = oyna.frameGeometry().topLeft();
     const QRect g = oyna.geometry();

@@ -12,6 +12,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -90,10 +91,33 @@ void Tenglik::paintEvent(QPaintEvent*) {
 namespace {
 constexpr qreal halqaOsishi = 1.9;            // the largest scale a ring reaches
 constexpr std::array<qreal, 3> halqaKechi{0, 0.55, 1.1};  // each ring's start, s
+
+// The rings' layer over plain white: it paints the white itself, so nothing beneath it takes
+// part in a frame.
+class HalqaYuzasi : public QWidget {
+public:
+    explicit HalqaYuzasi(Halqalar* halqalar) : QWidget(halqalar), _halqalar(halqalar) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), rang::oq);
+        p.translate(-pos());
+        _halqalar->chiz(p);
+    }
+
+private:
+    Halqalar* _halqalar;
+};
 }  // namespace
 
 Halqalar::Halqalar(QWidget* ota) : QWidget(ota) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    _yuza = new HalqaYuzasi(this);
+    _yuza->hide();
 }
 
 QRect Halqalar::maydon(QPointF markaz, qreal d) {
@@ -105,26 +129,82 @@ void Halqalar::setDoira(qreal d) {
     if (d == _d)
         return;
     _d = d;
-    update();
+    qaytaChiz(rect());
+}
+
+void Halqalar::setOqMaydon(const QRect& maydon) {
+    if (maydon == _oqMaydon)
+        return;
+    _oqMaydon = maydon;
+    yuzaniJoyla();
+}
+
+void Halqalar::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    yuzaniJoyla();
+}
+
+void Halqalar::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    yuzaniJoyla();
+}
+
+void Halqalar::yuzaniJoyla() {
+    // Only where the parent shows this widget: what lies outside is cut off anyway.
+    const QRect oq = _oqMaydon & geometry() & (parentWidget() ? parentWidget()->rect() : QRect());
+    _yuza->setGeometry(oq.translated(-pos()));
+    _yuza->setVisible(!oq.isEmpty());
 }
 
 void Halqalar::setJonli(bool ha) {
     if (ha == jonlimi())
         return;
     if (ha) {
-        _takror = new Takrorlovchi(this, {}, examKadrMs);
+        _takror = new Takrorlovchi(this, [this](double) { kadr(); }, examKadrMs);
+        _takror->setOziYangilaydi(true);
     } else {
         delete _takror;
         _takror = nullptr;
+        _oldingiJoy = QRect();
     }
     setVisible(ha);
-    update();
+    qaytaChiz(rect());
 }
 
-void Halqalar::paintEvent(QPaintEvent*) {
+void Halqalar::qaytaChiz(const QRegion& joy) {
+    // Qt leaves what an opaque child covers to the child's own repaint.
+    update(joy);
+    if (!_yuza->isHidden())
+        _yuza->update(joy.translated(-_yuza->pos()) & _yuza->rect());
+}
+
+QRect Halqalar::halqalarJoyi() const {
+    QRect joy;
+    if (!_takror)
+        return joy;
+    const QPointF markaz = QRectF(rect()).center();
+    for (qreal kech : halqaKechi) {
+        const std::optional<egri::Korinish> k = egri::pulsQiymati(_takror->soniya(), kech);
+        const qreal r = _d * (k ? k->masshtab : 1) / 2;
+        // One pixel more each side for the anti-aliased edge.
+        joy |= QRectF(markaz.x() - r - 1, markaz.y() - r - 1, 2 * r + 2, 2 * r + 2).toAlignedRect();
+    }
+    return joy & rect();
+}
+
+void Halqalar::kadr() {
+    // What the rings covered in the last frame and cover in this one; nothing else changes.
+    // The rings share a centre, so this is one rectangle, which every fill under it can take
+    // without walking a clip region.
+    const QRect joy = halqalarJoyi();
+    qaytaChiz(joy | _oldingiJoy);
+    _oldingiJoy = joy;
+}
+
+void Halqalar::chiz(QPainter& p) const {
     if (!_takror)
         return;
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(rang::asosiy);
@@ -136,6 +216,14 @@ void Halqalar::paintEvent(QPaintEvent*) {
         const qreal r = _d * masshtab / 2;
         p.drawEllipse(markaz, r, r);
     }
+    p.restore();
+}
+
+void Halqalar::paintEvent(QPaintEvent*) {
+    if (!_takror)
+        return;
+    QPainter p(this);
+    chiz(p);
 }
 
 // --- ExamPill ------------------------------------------------------------------------------
@@ -153,6 +241,8 @@ ExamPill::ExamPill(QWidget* ota) : QWidget(ota) {
 }
 
 void ExamPill::setMatn(const QString& matn) {
+    if (matn == _yozuv->matn() && accessibleName() == matn)
+        return;
     _yozuv->setMatn(matn);
     setAccessibleName(matn);
     joyla();
@@ -181,6 +271,8 @@ void ExamPill::setOldingi(QWidget* w) {
 }
 
 void ExamPill::setNishon(const QString& matn) {
+    if (matn == _nishon->matn() && _nishon->isHidden() == matn.isEmpty())
+        return;
     _nishon->setMatn(matn);
     _nishon->setVisible(!matn.isEmpty());
     joyla();
@@ -281,15 +373,23 @@ void SavolKartasi::setOlchamlar(qreal radius, qreal ramkaRadius, qreal qalinlik)
 }
 
 void SavolKartasi::setRamka(bool bor, qreal ulush, const QColor& rang) {
-    if (bor == _ramka && ulush == _ulush && rang == _rang)
+    // Without a frame the share and colour show nowhere: the whole card is not repainted with
+    // every tick of the timer for them.
+    if (bor == _ramka && (!bor || (ulush == _ulush && rang == _rang)))
         return;
     const bool ozgardi = bor != _ramka;
     _ramka = bor;
     _ulush = ulush;
     _rang = rang;
-    if (ozgardi)
+    if (ozgardi) {
         soyaniYangila();
-    update();
+        update();
+        return;
+    }
+    // Only the frame moved: the card's white inside is the same pixels as before.
+    const QRect tik = oqQism();
+    const QRect yotiq = oqQism(Qt::Horizontal);
+    update(QRegion(rect()) - tik - yotiq);
 }
 
 void SavolKartasi::soyaniYangila() { _soya->setRadius(_ramka ? _ramkaRadius : _radius); }
@@ -297,6 +397,17 @@ void SavolKartasi::soyaniYangila() { _soya->setRadius(_ramka ? _ramkaRadius : _r
 QRectF SavolKartasi::ichki() const {
     const QRectF r(rect());
     return _ramka ? r.adjusted(_qalinlik, _qalinlik, -_qalinlik, -_qalinlik) : r;
+}
+
+QRect SavolKartasi::oqQism(Qt::Orientation yonalish) const {
+    const QRectF i = ichki();
+    const qreal r = _ramka ? std::max<qreal>(0, _ramkaRadius - _qalinlik) : _radius;
+    const qreal rx = yonalish == Qt::Vertical ? r : 0, ry = yonalish == Qt::Vertical ? 0 : r;
+    const int chap = int(std::ceil(i.left() + rx)) + 1, ong = int(std::floor(i.right() - rx)) - 1;
+    const int tepa = int(std::ceil(i.top() + ry)) + 1, past = int(std::floor(i.bottom() - ry)) - 1;
+    if (ong <= chap || past <= tepa)
+        return {};
+    return QRect(QPoint(chap, tepa), QPoint(ong - 1, past - 1));
 }
 
 void SavolKartasi::paintEvent(QPaintEvent*) {

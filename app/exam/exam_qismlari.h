@@ -48,6 +48,11 @@ private:
 
 // Three purple circles growing out of a disc of diameter `d` and fading, one after another.
 // The widget is the area they grow into (1.9 d), centred on the disc.
+//
+// They move on every frame while everything round them stands still, so a frame repaints only
+// the rectangle the rings cover now and covered before; where the parent says what lies under
+// them is plain white (`setOqMaydon`), an opaque layer of the rings' own paints that white, and
+// nothing under it is repainted at all. The pixels are those of painting everything anew.
 class Halqalar : public QWidget {
     Q_OBJECT
 public:
@@ -58,13 +63,27 @@ public:
     bool jonlimi() const { return _takror != nullptr; }
     // The area for a disc of diameter d centred at `markaz`.
     static QRect maydon(QPointF markaz, qreal d);
+    // The part of the parent, in its coordinates, under which every pixel is opaque white.
+    void setOqMaydon(const QRect& maydon);
+    // The rings as they stand now, with the painter in this widget's coordinates.
+    void chiz(QPainter& p) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void kadr();
+    void qaytaChiz(const QRegion& joy);
+    QRect halqalarJoyi() const;
+    void yuzaniJoyla();
+
     qreal _d = 100;
+    QRect _oqMaydon;
+    QRect _oldingiJoy;
     Takrorlovchi* _takror = nullptr;
+    QWidget* _yuza;
 };
 
 // A rounded pill: an optional leading view, a text, and an optional badge at its end.
@@ -139,6 +158,9 @@ public:
     qreal ulush() const { return _ulush; }
     // The card's own rectangle (inside the frame when there is one).
     QRectF ichki() const;
+    // A rectangle every pixel of which the card paints opaque white: the card's inside less
+    // its rounded corners' columns (or, across, their rows), with a pixel to spare at each edge.
+    QRect oqQism(Qt::Orientation yonalish = Qt::Vertical) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

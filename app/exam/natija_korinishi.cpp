@@ -606,10 +606,11 @@ NatijaKorinishi::NatijaKorinishi(const ExamHolati& h, ExamAmallari amallar, QWid
     _aylantirma->setWidgetResizable(false);
     _aylantirma->viewport()->setAutoFillBackground(false);
     _ichki = new QWidget;
-    _ichki->setAutoFillBackground(false);
     _chap = new Chap(_natija.otdi, h.oquvchi.fullName, _ichki);
     _ong = new Ong(h, _natija, _amallar, _ichki);
     _aylantirma->setWidget(_ichki);
+    // setWidget turns the fill on; the page's fill shows through instead.
+    _ichki->setAutoFillBackground(false);
     if (_natija.otdi) {
         _konfetti = new KonfettiQatlami(h.natijaVaqti.toMSecsSinceEpoch(), this);
         _konfetti->raise();

@@ -101,8 +101,10 @@ SavolKorinishi::SavolKorinishi(TaymerKorinishi taymer, SpeakingKorinishi speakin
     _aylantirma->setAutoFillBackground(false);
     _aylantirma->viewport()->setAutoFillBackground(false);
     _tana = new SavolTanasi(taymer, speaking, std::move(amallar));
-    _tana->setAutoFillBackground(false);
     _aylantirma->setWidget(_tana);
+    // After setWidget, which turns it on: the page's fill shows through, so no second fill of
+    // the whole body on every repaint (and under every animation frame).
+    _tana->setAutoFillBackground(false);
     _pastki = new PastkiSatr(this);
     _pastki->hide();
 }

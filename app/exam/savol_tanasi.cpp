@@ -497,12 +497,17 @@ void VariantTugma::paintEvent(QPaintEvent*) {
 
     // The key-like edge under the card: only the crescent below the card is filled, so a
     // dimmed (half-transparent) card does not show it through.
-    QPainterPath kartaYoli, qirra;
-    kartaYoli.addRoundedRect(karta, radius, radius);
-    qirra.addRoundedRect(karta.translated(0, variantPasti), radius, radius);
+    if (karta != _qirraKartasi || radius != _qirraRadiusi) {
+        QPainterPath kartaYoli, qirra;
+        kartaYoli.addRoundedRect(karta, radius, radius);
+        qirra.addRoundedRect(karta.translated(0, variantPasti), radius, radius);
+        _qirra = qirra.subtracted(kartaYoli);
+        _qirraKartasi = karta;
+        _qirraRadiusi = radius;
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(_h.tur == VariantTuri::oddiy ? rang::kulrangIz : chegara);
-    p.drawPath(qirra.subtracted(kartaYoli));
+    p.drawPath(_qirra);
     // The card: filled once, its border stroked along the inside.
     const qreal qalin = qismlar::cssChegara(2);
     p.setPen(QPen(chegara, qalin));
@@ -692,8 +697,10 @@ void SavolTanasi::joyla() {
         const int pboy = _prompt->heightForWidth(pen);
         _prompt->setGeometry(px, int(std::round(ichki.center().y() - pboy / 2.0)), pen, pboy);
     }
-    if (_speaking)
+    if (_speaking) {
         _speaking->setGeometry(ichki.toRect());
+        _speaking->setOqMaydon(_karta->oqQism().translated(-_speaking->pos()));
+    }
     if (_ramka) {
         _ramkaYorligi->move(x0 + (en - _ramkaYorligi->width()) / 2,
                             y - _ramkaYorligi->height() / 2 + int(ramkaQalinligi * _z / 2));

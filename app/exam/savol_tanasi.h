@@ -6,6 +6,7 @@
 #include "app/karkas/bos.h"
 
 #include <QList>
+#include <QPainterPath>
 #include <QWidget>
 
 #include <optional>
@@ -117,6 +118,11 @@ private:
     QString _matn;
     VariantHolati _h;
     qreal _z = 1;
+    // The key-like edge under the card, kept for the size it was made for: a path subtraction
+    // on every repaint would cost more than the rest of the variant.
+    QPainterPath _qirra;
+    QRectF _qirraKartasi;
+    qreal _qirraRadiusi = -1;
     Hover* _hover;
     Yozuv* _yozuv;
     QWidget* _aylanuvchi = nullptr;

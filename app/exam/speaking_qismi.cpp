@@ -538,6 +538,8 @@ void SpeakingQismi::joyla() {
     update();
 }
 
+void SpeakingQismi::setOqMaydon(const QRect& maydon) { _halqalar->setOqMaydon(maydon); }
+
 void SpeakingQismi::paintEvent(QPaintEvent*) {}
 
 }  // namespace zumrak

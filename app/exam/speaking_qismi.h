@@ -73,6 +73,8 @@ public:
 
     void setZoom(qreal z);
     void yangila(const ExamHolati& h);
+    // The part of this view, in its coordinates, under which the card is plain white.
+    void setOqMaydon(const QRect& maydon);
     int balandlikUchun(int en) const;
 
     SpeakingKorinishi uslub() const { return _uslub; }

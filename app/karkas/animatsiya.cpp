@@ -48,7 +48,8 @@ void Takrorlovchi::kadr() {
     _soniya = double(hozirMs() - *_boshi) / 1000.0;
     if (_harKadr)
         _harKadr(_soniya);
-    _egasi->update();
+    if (!_oziYangilaydi || !_harKadr)
+        _egasi->update();
 }
 
 BirMartalik::BirMartalik(QWidget* egasi, int davomiylikMs, std::function<void(double)> harKadr)

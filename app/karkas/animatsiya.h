@@ -29,6 +29,9 @@ public:
 
     double soniya() const { return _soniya; }
     bool ishlayaptimi() const { return _taymer.faol(); }
+    // The callback asks for the repaint itself, of just the part that moved; the driver then
+    // repaints nothing of its own accord.
+    void setOziYangilaydi(bool ha) { _oziYangilaydi = ha; }
 
 protected:
     bool eventFilter(QObject* obyekt, QEvent* e) override;
@@ -42,6 +45,7 @@ private:
     std::optional<qint64> _boshi;
     double _soniya = 0;
     int _kadrMs;
+    bool _oziYangilaydi = false;
     Taymer _taymer;
 };
 

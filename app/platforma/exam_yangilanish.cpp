@@ -147,7 +147,11 @@ void ExamYangilanish::_jurnalga(const QString& matn) const {
 void ExamYangilanish::fondaBoshla() {
     if (_holat == YangilanishHolati::ochirilgan || _taymer.faol()) return;
     _taymer = harSafar(tekshirishOraligi(), [this] { yolgaQoy(tekshir(), "yangilanish"); });
-    yolgaQoy(tekshir(), "yangilanish");
+    // The first check at once, on the loop's next turn: setting up its secure connection is no
+    // part of the step that started it (at startup, building the first screen).
+    navbatga([this, q = _tirik.qorovul()] {
+        if (q) yolgaQoy(tekshir(), "yangilanish");
+    });
 }
 
 QCoro::Task<> ExamYangilanish::tekshir() {

@@ -1,5 +1,6 @@
 #include "app/royxat/filtrlar.h"
 
+#include "app/karkas/chizma_keshi.h"
 #include "app/karkas/panjara.h"
 #include "app/karkas/rasm.h"
 #include "app/karkas/yozuv.h"
@@ -54,6 +55,7 @@ FiltrTugmasi::FiltrTugmasi(Filtr f, bool karta, std::function<void(Filtr)> tanla
     _soya = new TashqiSoya(this, karta ? ExSoya::karta : ExSoya::chip,
                            karta ? kartaRadiusi : chipBoyi / 2.0);
     setYorliq(label(f) + QStringLiteral(" 0"));
+    _kesh = new ChizmaKeshi(this);
 }
 
 void FiltrTugmasi::ornat(int son, bool faol) {
@@ -62,6 +64,7 @@ void FiltrTugmasi::ornat(int son, bool faol) {
     _faol = faol;
     setYorliq(label(_f) + QLatin1Char(' ') + QString::number(son));
     _soya->setSoyalar(faol ? ExSoya::faolFiltr : (_karta ? ExSoya::karta : ExSoya::chip));
+    _kesh->tashla();
     updateGeometry();
     update();
 }
@@ -75,6 +78,10 @@ QSize FiltrTugmasi::sizeHint() const {
 
 void FiltrTugmasi::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    _kesh->chiz(p, [this](QPainter& q) { chiz(q); });
+}
+
+void FiltrTugmasi::chiz(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(_faol ? rang::asosiy : rang::oq);

@@ -11,11 +11,12 @@
 
 namespace zumrak {
 
+class ChizmaKeshi;
 class TashqiSoya;
 
 // One filter as a card (table and cards views) or a chip (search view): label, count, and
 // purple while it is the active filter. Key "filtr-" + the filter's wire value; a click chooses
-// the filter.
+// the filter. Its picture, text and count are painted once per count and state, and kept.
 class FiltrTugmasi : public Bos {
     Q_OBJECT
 public:
@@ -30,11 +31,14 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void chiz(QPainter& p);
+
     Filtr _f;
     bool _karta;
     int _son = 0;
     bool _faol = false;
     TashqiSoya* _soya;
+    ChizmaKeshi* _kesh;
 };
 
 // The four filters as cards on a grid of 1 to 4 columns (`filtrUstunlari`), or as a centred,

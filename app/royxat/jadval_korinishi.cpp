@@ -3,6 +3,7 @@
 #include "app/core/ism.h"
 #include "app/core/vazifa.h"
 #include "app/karkas/avatar.h"
+#include "app/karkas/chizma_keshi.h"
 #include "app/karkas/hover.h"
 #include "app/karkas/yozuv.h"
 #include "app/royxat/filtrlar.h"
@@ -96,7 +97,9 @@ private:
 }  // namespace
 
 JadvalQatori::JadvalQatori(QWidget* ota) : Bos(nullptr, {}, {}, ota) {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // The row paints every pixel of its rectangle, so nothing beneath it is painted again when it
+    // changes.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     _hover = new Hover(this);
     _avatar = new Avatar(QString(), avatar, {}, this);
     _ism = birQator(u::ism, this);
@@ -109,6 +112,7 @@ JadvalQatori::JadvalQatori(QWidget* ota) : Bos(nullptr, {}, {}, ota) {
     _chip = new HolatChipi(this);
     _izoh = birQator(u::izoh, this);
     _tugma = new QatorTugmasi(true, u::tugmaBalandligi, this);
+    _kesh = new ChizmaKeshi(this);
 }
 
 QColor JadvalQatori::fon() const {
@@ -127,6 +131,15 @@ void JadvalQatori::ornat(const Oquvchi& o, bool yoritilgan, bool tanlangan,
     _tugma->setAmal([b, o] { b->och(o); });
 
     const bool yangi = o != _o || k.kataklar != _kataklar;
+    Korinish korinish = _korinish;
+    korinish.yoritilgan = yoritilgan;
+    korinish.tanlangan = tanlangan;
+    korinish.onlayn = k.onlayn;
+    korinish.sorov = k.sorov;
+    if (yangi || korinish != _korinish) {
+        _korinish = korinish;
+        _kesh->tashla();
+    }
     if (yoritilgan != _yoritilgan) {
         _yoritilgan = yoritilgan;
         update();
@@ -228,9 +241,17 @@ void JadvalQatori::joyla() {
 }
 
 void JadvalQatori::paintEvent(QPaintEvent*) {
+    // The pointer over the row or its button changes the look without new data.
+    if (_hover->ustida() != _korinish.ustida || _tugma->ustidami() != _korinish.tugmaUstida) {
+        _korinish.ustida = _hover->ustida();
+        _korinish.tugmaUstida = _tugma->ustidami();
+        _kesh->tashla();
+    }
     QPainter p(this);
-    p.fillRect(rect(), fon());
-    p.fillRect(QRectF(chetX, 0, width() - 2 * chetX, 1), rang::ochirilganFon);
+    _kesh->chiz(p, [this](QPainter& q) {
+        q.fillRect(rect(), fon());
+        q.fillRect(QRectF(chetX, 0, width() - 2 * chetX, 1), rang::ochirilganFon);
+    });
 }
 
 JadvalKorinishi::JadvalKorinishi(const RoyxatQismi& q, QWidget* ota)

@@ -9,6 +9,7 @@
 namespace zumrak {
 
 class Avatar;
+class ChizmaKeshi;
 class Filtrlar;
 class HolatChipi;
 class Hover;
@@ -31,7 +32,8 @@ struct JadvalQatorKonteksti {
 };
 
 // One table row (key "qator-" + studentId): name, step, queue (wide tables), status and the
-// row button, at the computed cell widths.
+// row button, at the computed cell widths. Opaque, and repainted from one picture of itself and
+// its cells while what it shows stays the same.
 class JadvalQatori : public Bos {
     Q_OBJECT
 public:
@@ -49,9 +51,19 @@ protected:
 private:
     void joyla();
 
+    // Everything the row and its cells show besides their data.
+    struct Korinish {
+        bool yoritilgan = false, tanlangan = false, onlayn = true;
+        QString sorov;
+        bool ustida = false, tugmaUstida = false;
+        bool operator==(const Korinish&) const = default;
+    };
+
     Oquvchi _o;
     bool _yoritilgan = false;
     QList<qreal> _kataklar;
+    Korinish _korinish;
+    ChizmaKeshi* _kesh;
     Hover* _hover;
     Avatar* _avatar;
     Yozuv* _ism;

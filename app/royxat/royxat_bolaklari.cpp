@@ -91,6 +91,8 @@ void QatorTugmasi::ornat(const TugmaHolati& h, const QString& toliq) {
     update();
 }
 
+bool QatorTugmasi::ustidami() const { return _hover->ustida(); }
+
 void QatorTugmasi::setShaffoflik(qreal s) {
     if (s == _shaffoflik) return;
     _shaffoflik = s;

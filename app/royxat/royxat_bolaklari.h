@@ -59,6 +59,7 @@ public:
     // `toliq` names the button for accessibility tools ("Examni boshlash: <name>").
     void ornat(const TugmaHolati& h, const QString& toliq);
     const TugmaHolati& holat() const { return _h; }
+    bool ustidami() const;
     void setShaffoflik(qreal s);
     QSize sizeHint() const override;
 

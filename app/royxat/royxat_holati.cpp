@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace zumrak {
 
 namespace {
@@ -85,13 +87,18 @@ QList<Oquvchi> birlashtir(const QList<Oquvchi>& yangi, const QList<Oquvchi>& esk
 
 QList<Oquvchi> oflaynSuz(const OflaynKesh& kesh, Filtr filtr, const QString& sorov) {
     const QString normal = ismNormal(sorov.trimmed());
-    QList<Oquvchi> mos;
+    // The matches are found first and copied once into a list of their size: growing a list of
+    // thousands of rows copies every row again at each step.
+    std::vector<qsizetype> topilgan;
     for (qsizetype i = 0; i < kesh.qatorlar.size(); ++i) {
         const Oquvchi& o = kesh.qatorlar.at(i);
         if (filtr != Filtr::hammasi && o.filter != filtr) continue;
         if (!normal.isEmpty() && !kesh.normalIsmlar.at(i).contains(normal)) continue;
-        mos.append(o);
+        topilgan.push_back(i);
     }
+    QList<Oquvchi> mos;
+    mos.reserve(qsizetype(topilgan.size()));
+    for (qsizetype i : topilgan) mos.append(kesh.qatorlar.at(i));
     return mos;
 }
 

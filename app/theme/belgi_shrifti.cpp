@@ -2,8 +2,10 @@
 
 #include "app/theme/matn_uslubi.h"
 #include "app/theme/olcham.h"
+#include "app/theme/shriftlar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zumrak {
@@ -38,7 +40,20 @@ QString belgiFayli(bool toldirilgan, int vazn, int optik) {
 }
 
 QFont belgiShrifti(qreal olcham, bool toldirilgan, int vazn) {
-    QFont f(belgiOilasi(toldirilgan, vazn, belgiOptigi(olcham)));
+    const int optik = belgiOptigi(olcham);
+    // The cut is registered the first time an icon asks for it.
+    static std::array<bool, 2 * belgiVaznlari.size() * belgiOptiklari.size()> yuklangan{};
+    const std::size_t o = std::size_t(
+        std::find(belgiOptiklari.begin(), belgiOptiklari.end(), optik) - belgiOptiklari.begin());
+    bool& bor = yuklangan[(std::size_t(toldirilgan) * belgiVaznlari.size() +
+                           std::size_t(yaqinVazn(vazn) == belgiVaznlari.back())) *
+                              belgiOptiklari.size() +
+                          o];
+    if (!bor) {
+        belgiNusxasiniYukla(toldirilgan, vazn, optik);
+        bor = true;
+    }
+    QFont f(belgiOilasi(toldirilgan, vazn, optik));
     pikselOlchamQoy(f, olcham);
     // An icon is one glyph from one face: no fallback to another font, no synthetic styles.
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias));

@@ -1,5 +1,6 @@
 #include "app/theme/chizuvchilar.h"
 
+#include <QList>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -134,6 +135,42 @@ void aylanaChiz(QPainter& p, const QRectF& quti, qreal qalinlik, qreal burilish,
 
 }  // namespace
 
+namespace {
+
+// The coloured share of a cone: a pie from 12 o'clock clockwise, large enough to cover the
+// shape, cut by the shape. The cut is a path operation that costs more than the filling, and a
+// cone is repainted far more often than its share changes (a ring timer under an animation, a
+// frame round a card): the last few cuts are kept.
+QPainterPath rangliQism(const QRectF& quti, std::optional<qreal> radius, qreal u,
+                        const QPainterPath& butun) {
+    struct Kesim {
+        QRectF quti;
+        std::optional<qreal> radius;
+        qreal u;
+        QPainterPath yol;
+    };
+    static QList<Kesim> oxirgilar;
+    for (qsizetype i = 0; i < oxirgilar.size(); ++i) {
+        const Kesim& k = oxirgilar[i];
+        if (k.quti == quti && k.radius == radius && k.u == u) {
+            if (i > 0) oxirgilar.move(i, 0);
+            return oxirgilar.front().yol;
+        }
+    }
+    const qreal yarim = std::hypot(quti.width(), quti.height());
+    const QRectF katta(quti.center() - QPointF(yarim, yarim), QSizeF(2 * yarim, 2 * yarim));
+    QPainterPath pirog;
+    pirog.moveTo(quti.center());
+    pirog.arcTo(katta, 90, -u * 360);
+    pirog.closeSubpath();
+    oxirgilar.prepend({quti, radius, u, butun.intersected(pirog)});
+    constexpr qsizetype saqlanadi = 8;
+    if (oxirgilar.size() > saqlanadi) oxirgilar.removeLast();
+    return oxirgilar.front().yol;
+}
+
+}  // namespace
+
 void KonusChizuvchi::chiz(QPainter& p, const QRectF& quti) const {
     const QPainterPath butun = shakl(quti, radius);
     p.save();
@@ -146,16 +183,8 @@ void KonusChizuvchi::chiz(QPainter& p, const QRectF& quti) const {
         return;
     }
     p.fillPath(butun, rang::kulrangIz);
-    if (u > 0) {
-        // A pie from 12 o'clock clockwise, large enough to cover the shape, cut by the shape.
-        const qreal yarim = std::hypot(quti.width(), quti.height());
-        const QRectF katta(quti.center() - QPointF(yarim, yarim), QSizeF(2 * yarim, 2 * yarim));
-        QPainterPath pirog;
-        pirog.moveTo(quti.center());
-        pirog.arcTo(katta, 90, -u * 360);
-        pirog.closeSubpath();
-        p.fillPath(butun.intersected(pirog), rang);
-    }
+    if (u > 0)
+        p.fillPath(rangliQism(quti, radius, u, butun), rang);
     p.restore();
 }
 

@@ -25,6 +25,13 @@ void pikselOlchamQoy(QFont& shrift, qreal px) {
 
 QFont MatnUslubi::shrift() const {
     // Browsers turn ligatures and contextual alternates off under letter spacing; Qt keeps calt.
+    // A variant family is registered the first time a style asks for it.
+    static bool variantlar[2][2] = {};
+    bool& bor = variantlar[raqam][em != 0];
+    if (!bor) {
+        variantniYukla(raqam, em != 0);
+        bor = true;
+    }
     QFont f(matnOilasi(raqam, em != 0));
     f.setWeight(QFont::Weight(vazn));
     pikselOlchamQoy(f, olcham);

@@ -4,6 +4,8 @@
 #include "app/theme/matn_uslubi.h"
 
 #include <QFontDatabase>
+#include <QHash>
+#include <QResource>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -11,8 +13,33 @@
 
 namespace zumrak {
 
+namespace {
+
+// A font file built into the program uncompressed is handed over where it lies, without a copy
+// on the heap; anything else is read.
+int qosh(const QString& yol) {
+    const QResource r(yol);
+    if (r.isValid() && r.compressionAlgorithm() == QResource::NoCompression && r.size() > 0)
+        return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(r.data()), qsizetype(r.size())));
+    return QFontDatabase::addApplicationFont(yol);
+}
+
+// Each file once, whoever asks: its answer is kept.
+bool birMarta(const QString& yol, const QString& oila) {
+    static QHash<QString, bool> yuklangan;
+    const auto bor = yuklangan.constFind(yol);
+    if (bor != yuklangan.constEnd())
+        return *bor;
+    const bool ok = shriftFayliniYukla(yol, oila);
+    yuklangan.insert(yol, ok);
+    return ok;
+}
+
+}  // namespace
+
 bool shriftFayliniYukla(const QString& yol, const QString& oila) {
-    const int id = QFontDatabase::addApplicationFont(yol);
+    const int id = qosh(yol);
     // A file of another family would leave its text to the fallback too. Windows reports the
     // per-weight family ("Onest Medium"), so the family may be followed by a weight's name.
     static const QStringList vaznNomlari{QStringLiteral("Medium"), QStringLiteral("SemiBold"),
@@ -34,27 +61,34 @@ bool shriftFayliniYukla(const QString& yol, const QString& oila) {
 bool shriftlarniYukla() {
     static const bool yuklandi = [] {
         bool hammasi = true;
-        for (QFont::Weight vazn : shriftVaznlari) {
-            // Every file is tried even after a failure: each weight stands on its own.
-            if (!shriftFayliniYukla(QStringLiteral(":/shriftlar/Onest-%1.ttf").arg(int(vazn))))
+        // Every file is tried even after a failure: each weight stands on its own.
+        for (QFont::Weight vazn : shriftVaznlari)
+            if (!birMarta(QStringLiteral(":/shriftlar/Onest-%1.ttf").arg(int(vazn)), shriftOilasi()))
                 hammasi = false;
-            for (const ShriftVarianti& v : shriftVariantlari) {
-                const QString yol = QStringLiteral(":/shriftlar/Onest%1-%2.ttf")
-                                        .arg(QLatin1String(v.fayl))
-                                        .arg(int(vazn));
-                if (!shriftFayliniYukla(yol, matnOilasi(v.raqam, v.tekis)))
-                    hammasi = false;
-            }
-        }
-        for (bool toldirilgan : {false, true})
-            for (int vazn : belgiVaznlari)
-                for (int optik : belgiOptiklari)
-                    if (!shriftFayliniYukla(belgiFayli(toldirilgan, vazn, optik),
-                                            belgiOilasi(toldirilgan, vazn, optik)))
-                        hammasi = false;
         return hammasi;
     }();
     return yuklandi;
+}
+
+bool variantniYukla(bool raqam, bool tekis) {
+    for (const ShriftVarianti& v : shriftVariantlari) {
+        if (v.raqam != raqam || v.tekis != tekis)
+            continue;
+        bool hammasi = true;
+        for (QFont::Weight vazn : shriftVaznlari) {
+            const QString yol = QStringLiteral(":/shriftlar/Onest%1-%2.ttf")
+                                    .arg(QLatin1String(v.fayl))
+                                    .arg(int(vazn));
+            if (!birMarta(yol, matnOilasi(v.raqam, v.tekis)))
+                hammasi = false;
+        }
+        return hammasi;
+    }
+    return true;  // the plain family: registered with the rest
+}
+
+bool belgiNusxasiniYukla(bool toldirilgan, int vazn, int optik) {
+    return birMarta(belgiFayli(toldirilgan, vazn, optik), belgiOilasi(toldirilgan, vazn, optik));
 }
 
 }  // namespace zumrak

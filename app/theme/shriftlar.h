@@ -24,11 +24,22 @@ struct ShriftVarianti {
 inline constexpr std::array<ShriftVarianti, 3> shriftVariantlari{
     {{"Raqam", true, false}, {"Tekis", false, true}, {"RaqamTekis", true, true}}};
 
-// Registers the embedded font files with the application's font database: Onest, its variants and
-// the icon font's cuts. The work is done on the first call; later calls return the same answer.
-// True when every file gave its family; a file that does not is reported on stderr and skipped,
-// and Qt falls back to a system font for it. Needs a QGuiApplication.
+// Registers the text font's own weights, embedded in the program, with the application's font
+// database. The work is done on the first call; later calls return the same answer. True when
+// every file gave its family; a file that does not is reported on stderr and skipped, and Qt
+// falls back to a system font for it. Needs a QGuiApplication.
+//
+// The variants and the icon font's cuts are registered when a style first asks for them
+// (`variantniYukla`, `belgiNusxasiniYukla`): the first screen needs few of them, and each file
+// costs time and memory at startup.
 bool shriftlarniYukla();
+
+// Registers the text variant (tabular digits, no alternates), all its weights, once; the plain
+// family needs nothing. The answer is that of the first call.
+bool variantniYukla(bool raqam, bool tekis);
+
+// Registers one cut of the icon font once; the answer is that of the first call.
+bool belgiNusxasiniYukla(bool toldirilgan, int vazn, int optik);
 
 // Registers one font file (a resource or a path) that must hold the family `oila`. False, with one
 // line on stderr, when it does not load or holds another family; nothing stays registered then.

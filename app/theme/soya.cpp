@@ -86,12 +86,6 @@ void shaklChiz(QImage& alfa, const QRectF& shakl, qreal radius) {
 // A blurred box with the kernel's reach `m` around it, in an image whose origin lies at
 // (floor(shakl.x) - m, floor(shakl.y) - m). A long box is blurred small and stretched: far enough
 // from the corners, a blurred straight edge is the same all along it.
-struct KichikManba {
-    QImage alfa;
-    int ustun = -1;  // the middle column to repeat (-1: not stretched)
-    int qator = -1;
-};
-
 struct ManbaKaliti {
     qint64 en, boy, fx, fy, radius, sigma;  // in 1/64 device pixels
     bool operator==(const ManbaKaliti&) const = default;
@@ -109,7 +103,16 @@ QCache<ManbaKaliti, QImage>& manbaKeshi() {
     return k;
 }
 
-QImage xiraShakl(const QRectF& shakl, qreal radius, qreal sigma) {
+// The blurred box as a small source and how to stretch it to the box's full size: columns
+// before `ux` and rows before `uy` come as they are, then the middle one repeats `kesX` (`kesY`)
+// times, then the rest follows shifted.
+struct XiraManba {
+    QImage manba;
+    QSize olcham;  // the stretched size
+    int kesX = 0, kesY = 0, ux = 0, uy = 0;
+};
+
+XiraManba xiraShakl(const QRectF& shakl, qreal radius, qreal sigma) {
     const int m = int(std::ceil(3 * sigma));
     const qreal x0 = std::floor(shakl.x()) - m;
     const qreal y0 = std::floor(shakl.y()) - m;
@@ -125,34 +128,57 @@ QImage xiraShakl(const QRectF& shakl, qreal radius, qreal sigma) {
     const QRectF kichik(ichida.topLeft(), QSizeF(ichida.width() - kesX, ichida.height() - kesY));
     const ManbaKaliti kalit{q64(kichik.width()), q64(kichik.height()), q64(kichik.x()),
                             q64(kichik.y()),     q64(radius),          q64(sigma)};
-    QImage manba;
+    XiraManba x;
     if (const QImage* bor = manbalar.object(kalit)) {
-        manba = *bor;
+        x.manba = *bor;
     } else {
         QImage a = alfaRasm(olcham - QSize(kesX, kesY));
         shaklChiz(a, kichik, radius);
-        manba = gaussXiralash(a, sigma);
-        manbalar.insert(kalit, new QImage(manba), int(manba.sizeInBytes()));
+        x.manba = gaussXiralash(a, sigma);
+        manbalar.insert(kalit, new QImage(x.manba), int(x.manba.sizeInBytes()));
     }
-    if (kesX == 0 && kesY == 0)
-        return manba;
+    x.olcham = olcham;
+    x.kesX = kesX;
+    x.kesY = kesY;
+    x.ux = int(std::ceil(kichik.x() + radius + m));
+    x.uy = int(std::ceil(kichik.y() + radius + m));
+    return x;
+}
 
-    // Stretch: columns before `ux` and rows before `uy` come as they are, then the middle one
-    // repeats, then the rest follows shifted.
-    const int ux = int(std::ceil(kichik.x() + radius + m));
-    const int uy = int(std::ceil(kichik.y() + radius + m));
-    QImage natija = alfaRasm(olcham);
-    for (int y = 0; y < olcham.height(); ++y) {
-        const int sy = y < uy ? y : (y < uy + kesY ? uy : y - kesY);
-        const uchar* s = manba.constScanLine(sy);
-        uchar* d = natija.scanLine(y);
-        if (kesX == 0) {
-            std::memcpy(d, s, std::size_t(olcham.width()));
+// The shadow's colour over the blurred coverage (premultiplied colour × coverage), stretched to
+// the full size. Coloured small and then stretched: the same pixels as stretching first, for a
+// fraction of the work on a long box.
+QImage rangliSoya(const XiraManba& x, QRgb rgb) {
+    const QImage& alfa = x.manba;
+    QImage kichik(alfa.size(), QImage::Format_ARGB32_Premultiplied);
+    const int a = qAlpha(rgb);
+    QRgb jadval[256];
+    for (int q = 0; q < 256; ++q) {
+        const int aa = (q * a + 127) / 255;
+        jadval[q] = qRgba((qRed(rgb) * aa + 127) / 255, (qGreen(rgb) * aa + 127) / 255,
+                          (qBlue(rgb) * aa + 127) / 255, aa);
+    }
+    for (int y = 0; y < alfa.height(); ++y) {
+        const uchar* q = alfa.constScanLine(y);
+        auto* d = reinterpret_cast<QRgb*>(kichik.scanLine(y));
+        for (int i = 0; i < alfa.width(); ++i)
+            d[i] = jadval[q[i]];
+    }
+    if (x.kesX == 0 && x.kesY == 0)
+        return kichik;
+    QImage natija(x.olcham, QImage::Format_ARGB32_Premultiplied);
+    const int W = x.olcham.width();
+    for (int y = 0; y < x.olcham.height(); ++y) {
+        const int sy = y < x.uy ? y : (y < x.uy + x.kesY ? x.uy : y - x.kesY);
+        const auto* s = reinterpret_cast<const QRgb*>(kichik.constScanLine(sy));
+        auto* d = reinterpret_cast<QRgb*>(natija.scanLine(y));
+        if (x.kesX == 0) {
+            std::memcpy(d, s, sizeof(QRgb) * std::size_t(W));
             continue;
         }
-        std::memcpy(d, s, std::size_t(ux));
-        std::memset(d + ux, s[ux], std::size_t(kesX));
-        std::memcpy(d + ux + kesX, s + ux, std::size_t(olcham.width() - ux - kesX));
+        std::memcpy(d, s, sizeof(QRgb) * std::size_t(x.ux));
+        std::fill(d + x.ux, d + x.ux + x.kesX, s[x.ux]);
+        std::memcpy(d + x.ux + x.kesX, s + x.ux, sizeof(QRgb) * std::size_t(W - x.ux - x.kesX));
     }
     return natija;
 }
@@ -208,20 +234,7 @@ SoyaYozuvi tuz(const SoyaKaliti& k, qreal dpr) {
                 p.drawRoundedRect(shakl, r, r);
                 continue;
             }
-            const QImage alfa = xiraShakl(shakl, r, sigma);
-            // Colour the coverage: premultiplied colour × coverage.
-            QImage rangli(alfa.size(), QImage::Format_ARGB32_Premultiplied);
-            const QRgb rgb = s.rang.rgba();
-            const int a = qAlpha(rgb);
-            for (int y = 0; y < alfa.height(); ++y) {
-                const uchar* q = alfa.constScanLine(y);
-                auto* d = reinterpret_cast<QRgb*>(rangli.scanLine(y));
-                for (int x = 0; x < alfa.width(); ++x) {
-                    const int aa = (q[x] * a + 127) / 255;
-                    d[x] = qRgba((qRed(rgb) * aa + 127) / 255, (qGreen(rgb) * aa + 127) / 255,
-                                 (qBlue(rgb) * aa + 127) / 255, aa);
-                }
-            }
+            const QImage rangli = rangliSoya(xiraShakl(shakl, r, sigma), s.rang.rgba());
             const int m = int(std::ceil(3 * sigma));
             p.drawImage(QPointF(std::floor(shakl.x()) - m, std::floor(shakl.y()) - m), rangli);
         }
@@ -291,12 +304,40 @@ QImage gaussXiralash(const QImage& kirish, qreal sigma) {
     const std::vector<float> w = yadro(sigma, r);
     const int W = alfa.width(), H = alfa.height();
 
-    // Across, into floats.
+    // Across, into floats. A shape's rows repeat and are mostly empty or full, so only the
+    // windows that cross an edge are summed; the rest take the sums such windows always give,
+    // computed the same way (the same terms in the same order), so every float is the same.
+    float tola = 0;  // a whole window of 255s
+    for (int k = -r; k <= r; ++k)
+        tola += w[std::size_t(k + r)] * 255;
     std::vector<float> oraliq(std::size_t(W) * std::size_t(H));
+    std::vector<int> toladan(static_cast<std::size_t>(W));
     for (int y = 0; y < H; ++y) {
         const uchar* s = alfa.constScanLine(y);
         float* d = oraliq.data() + std::size_t(y) * std::size_t(W);
+        if (y > 0 && std::memcmp(s, alfa.constScanLine(y - 1), std::size_t(W)) == 0) {
+            std::memcpy(d, d - W, sizeof(float) * std::size_t(W));
+            continue;
+        }
+        int birinchi = 0, oxirgi = W - 1;
+        while (birinchi < W && s[birinchi] == 0)
+            ++birinchi;
+        while (oxirgi >= birinchi && s[oxirgi] == 0)
+            --oxirgi;
+        // toladan[i]: the last index of the run of 255s that starts at i (i - 1 when s[i] is not
+        // 255).
+        for (int i = W - 1; i >= 0; --i)
+            toladan[std::size_t(i)] =
+                s[i] == 255 ? (i + 1 < W ? toladan[std::size_t(i + 1)] : i) : i - 1;
         for (int x = 0; x < W; ++x) {
+            if (x + r < birinchi || x - r > oxirgi) {
+                d[x] = 0;  // the window holds nothing but zeros
+                continue;
+            }
+            if (x - r >= 0 && x + r < W && toladan[std::size_t(x - r)] >= x + r) {
+                d[x] = tola;  // the window holds nothing but 255s
+                continue;
+            }
             const int k0 = std::max(-r, -x), k1 = std::min(r, W - 1 - x);
             float jami = 0;
             for (int k = k0; k <= k1; ++k)
@@ -304,12 +345,22 @@ QImage gaussXiralash(const QImage& kirish, qreal sigma) {
             d[x] = jami;
         }
     }
-    // Down, a whole row at a time.
+    // Down, a whole row at a time; a window of empty rows gives an empty row.
+    std::vector<int> bosh(static_cast<std::size_t>(H) + 1, 0);  // empty rows before row y
+    for (int y = 0; y < H; ++y) {
+        const uchar* s = alfa.constScanLine(y);
+        const bool bo = std::all_of(s, s + W, [](uchar a) { return a == 0; });
+        bosh[std::size_t(y) + 1] = bosh[std::size_t(y)] + (bo ? 1 : 0);
+    }
     QImage natija(W, H, QImage::Format_Alpha8);
     std::vector<float> qator(static_cast<std::size_t>(W));
     for (int y = 0; y < H; ++y) {
-        std::fill(qator.begin(), qator.end(), 0.0f);
         const int k0 = std::max(-r, -y), k1 = std::min(r, H - 1 - y);
+        if (bosh[std::size_t(y + k1) + 1] - bosh[std::size_t(y + k0)] == k1 - k0 + 1) {
+            std::memset(natija.scanLine(y), 0, std::size_t(W));
+            continue;
+        }
+        std::fill(qator.begin(), qator.end(), 0.0f);
         for (int k = k0; k <= k1; ++k) {
             const float q = w[std::size_t(k + r)];
             const float* s = oraliq.data() + std::size_t(y + k) * std::size_t(W);

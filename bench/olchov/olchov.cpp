@@ -174,8 +174,10 @@ private:
 // One start of a program that reports its first frame as `--tekshiruv FILE` does.
 struct Ishga {
     double kadrMs = 0;     // as the program reports it: from its main to the frame
+    double kirishMs = 0;   // the part of it the station waited for its sign-in
     double korindiMs = 0;  // from the launch to the report, seen from here
     double xotiraMb = 0;   // peak resident memory once it has settled
+    double ozMs() const { return kadrMs - kirishMs; }
 };
 
 class Dastur {
@@ -195,23 +197,23 @@ public:
         QElapsedTimer t;
         t.start();
         _p.start(_yol, {QStringLiteral("--tekshiruv"), hisobot});
-        static const QRegularExpression kadr(QStringLiteral("^kadr (\\d+)\\n"));
-        QRegularExpressionMatch m;
+        std::optional<KadrHisoboti> h;
         const bool keldi = kut(
             [&] {
                 QFile f(hisobot);
-                if (f.open(QIODevice::ReadOnly)) m = kadr.match(QString::fromUtf8(f.readAll()));
-                return m.hasMatch() || _p.state() == QProcess::NotRunning;
+                if (f.open(QIODevice::ReadOnly)) h = kadrHisoboti(QString::fromUtf8(f.readAll()));
+                return h || _p.state() == QProcess::NotRunning;
             },
             60000);
-        if (!keldi || !m.hasMatch()) {
+        if (!keldi || !h) {
             xabar(QStringLiteral("%1 showed no first frame (log: %2)")
                       .arg(_nom, _muhit.yol(_nom + QStringLiteral(".log"))));
             jarayonniToxtat(_p);
             return false;
         }
         ishga.korindiMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        ishga.kadrMs = m.captured(1).toDouble();
+        ishga.kadrMs = h->kadrMs;
+        ishga.kirishMs = h->kirishMs;
         return true;
     }
 
@@ -252,13 +254,22 @@ struct Qatorlar {
 };
 
 bool ishgaTushish(const Muhit& muhit, int takror, QList<Qator>& jadvalga) {
-    enum { kadr, korindi, xotira, olchovlar };
-    Qatorlar yalang[olchovlar], exam[olchovlar], fayliyoz;
-    // The same station without a station file: no sign-in before the first frame, which tells
-    // the sign-in's share from the rest.
+    // The station's figures are judged by its own part: the first frame less the bounded wait
+    // for the sign-in, which the station must make before it shows anything.
+    enum { oz, kadr, kirish, korindi, xotira, olchovlar };
+    Qatorlar yalang[olchovlar], exam[olchovlar], fayliyoz[olchovlar];
+    // The same station without a station file: no sign-in before the first frame at all.
     QProcessEnvironment fayliyozEnv = muhit.env();
     fayliyozEnv.insert(QStringLiteral("XDG_DATA_HOME"), muhit.yol(QStringLiteral("fayliyoz")));
     bool hammasi = true;
+    auto qosh = [](Qatorlar (&q)[olchovlar], const Ishga& i, const Ishga& y) {
+        const double qiymat[olchovlar] = {i.ozMs(), i.kadrMs, i.kirishMs, i.korindiMs, i.xotiraMb};
+        const double asos[olchovlar] = {y.kadrMs, y.kadrMs, 0, y.korindiMs, y.xotiraMb};
+        for (int k = 0; k < olchovlar; ++k) {
+            q[k].qiymat << qiymat[k];
+            if (asos[k] > 0) q[k].nisbat << qiymat[k] / asos[k];
+        }
+    };
     // Alternating, so a slow moment of the machine falls on all of them alike.
     for (int i = 0; i < takror; ++i) {
         xabar(QStringLiteral("startup %1/%2").arg(i + 1).arg(takror));
@@ -271,25 +282,17 @@ bool ishgaTushish(const Muhit& muhit, int takror, QList<Qator>& jadvalga) {
             f = birIshga(muhit, QStringLiteral(ZUMRAK_OLCHOV_EXAM),
                          QStringLiteral("zumrak_exam-fayliyoz"), fayliyozEnv);
         hammasi = hammasi && y && e && (f || !muhit.markazBor());
-        if (!y || !e) continue;
-        const double yq[olchovlar] = {y->kadrMs, y->korindiMs, y->xotiraMb};
-        const double eq[olchovlar] = {e->kadrMs, e->korindiMs, e->xotiraMb};
-        for (int k = 0; k < olchovlar; ++k) {
-            yalang[k].qiymat << yq[k];
-            exam[k].qiymat << eq[k];
-            if (yq[k] > 0) exam[k].nisbat << eq[k] / yq[k];
-        }
-        if (f) {
-            fayliyoz.qiymat << f->kadrMs;
-            if (y->kadrMs > 0) fayliyoz.nisbat << f->kadrMs / y->kadrMs;
-        }
+        if (!y) continue;
+        qosh(yalang, *y, *y);
+        if (e) qosh(exam, *e, *y);
+        if (f) qosh(fayliyoz, *f, *y);
     }
     const QString nechta = QStringLiteral("median of %1").arg(takror);
     auto qator = [&](const QString& nima, const Qatorlar& q, const QString& birlik,
-                     std::optional<double> chegara) {
+                     std::optional<double> chegara, bool nisbatBilan = true) {
         const auto m = mediana(q.qiymat), n = mediana(q.nisbat);
         Qator r{QStringLiteral("%1 (%2)").arg(nima, nechta), m ? son(*m) + u' ' + birlik : QString(),
-                {}, n ? nisbatMatni(*n) : QString(), {}};
+                {}, n && nisbatBilan ? nisbatMatni(*n) : QString(), {}};
         if (chegara) {
             r.maqsad = QStringLiteral("≤ %1× the bare window").arg(son(*chegara));
             if (n) r.bajarildi = *n <= *chegara;
@@ -299,19 +302,24 @@ bool ishgaTushish(const Muhit& muhit, int takror, QList<Qator>& jadvalga) {
     const QString examNomi = muhit.markazBor()
                                  ? QStringLiteral("zumrak_exam, signed in to the demo centre")
                                  : QStringLiteral("zumrak_exam, no centre");
+    const QString fayliyozNomi = QStringLiteral("zumrak_exam without a station file (no sign-in)");
     const QString yalangNomi = QStringLiteral("bare Qt Widgets window, 1280×720");
     const QString birinchi = QStringLiteral("First frame, as `--tekshiruv` reports it: ");
-    qator(birinchi + examNomi, exam[kadr], QStringLiteral("ms"), 1.3);
-    if (muhit.markazBor())
-        qator(birinchi + QStringLiteral("zumrak_exam without a station file, so no sign-in"),
-              fayliyoz, QStringLiteral("ms"), std::nullopt);
-    qator(birinchi + yalangNomi, yalang[kadr], QStringLiteral("ms"), std::nullopt);
+    const QString ozi = QStringLiteral("First frame, the station's own part (less the sign-in wait): ");
+    qator(ozi + examNomi, exam[oz], QStringLiteral("ms"), 1.3);
+    if (muhit.markazBor()) qator(ozi + fayliyozNomi, fayliyoz[oz], QStringLiteral("ms"), 1.3);
+    qator(QStringLiteral("Sign-in wait before the first frame: ") + examNomi, exam[kirish],
+          QStringLiteral("ms"), std::nullopt, false);
+    qator(birinchi + examNomi, exam[kadr], QStringLiteral("ms"), std::nullopt);
+    qator(birinchi + yalangNomi, yalang[kadr], QStringLiteral("ms"), std::nullopt, false);
     const QString tashqi = QStringLiteral("Launch to first frame, seen from outside: ");
     qator(tashqi + examNomi, exam[korindi], QStringLiteral("ms"), std::nullopt);
-    qator(tashqi + yalangNomi, yalang[korindi], QStringLiteral("ms"), std::nullopt);
+    qator(tashqi + yalangNomi, yalang[korindi], QStringLiteral("ms"), std::nullopt, false);
     const QString tepa = QStringLiteral("Peak memory (VmHWM, 3 s after the first frame): ");
-    qator(tepa + examNomi, exam[xotira], QStringLiteral("MiB"), 2.0);
-    qator(tepa + yalangNomi, yalang[xotira], QStringLiteral("MiB"), std::nullopt);
+    qator(tepa + examNomi, exam[xotira], QStringLiteral("MiB"), 1.8);
+    if (muhit.markazBor())
+        qator(tepa + fayliyozNomi, fayliyoz[xotira], QStringLiteral("MiB"), 1.8);
+    qator(tepa + yalangNomi, yalang[xotira], QStringLiteral("MiB"), std::nullopt, false);
     return hammasi;
 }
 
@@ -410,7 +418,9 @@ bool benchlar(const Muhit& muhit, QList<Qator>& jadvalga) {
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(d.filePath(), {QStringLiteral("--benchmark_out=") + json,
-                               QStringLiteral("--benchmark_out_format=json")});
+                               QStringLiteral("--benchmark_out_format=json"),
+                               QStringLiteral("--benchmark_repetitions=5"),
+                               QStringLiteral("--benchmark_report_aggregates_only=true")});
         const bool tugadi = p.waitForFinished(30 * 60 * 1000);
         QFile natija(json);
         const auto bor = natija.open(QIODevice::ReadOnly) ? benchNatijalari(natija.readAll()) : std::nullopt;

@@ -37,6 +37,16 @@ std::optional<qint64> tepaXotiraKb(const QByteArray& status) {
     return std::nullopt;
 }
 
+std::optional<KadrHisoboti> kadrHisoboti(const QString& matn) {
+    static const QRegularExpression qator(QStringLiteral("^kadr (\\d+)(?: kirish (\\d+))?\n"));
+    const QRegularExpressionMatch m = qator.match(matn);
+    if (!m.hasMatch()) return std::nullopt;
+    KadrHisoboti h;
+    h.kadrMs = m.captured(1).toDouble();
+    if (m.hasCaptured(2)) h.kirishMs = std::min(h.kadrMs, m.captured(2).toDouble());
+    return h;
+}
+
 std::optional<double> mediana(QList<double> qiymatlar) {
     if (qiymatlar.isEmpty()) return std::nullopt;
     std::sort(qiymatlar.begin(), qiymatlar.end());
@@ -89,8 +99,11 @@ std::optional<QList<BenchNatija>> benchNatijalari(const QByteArray& json) {
         if (b.value(u"error_occurred").toBool()) {
             n.xato = b.value(u"error_message").toString();
         } else {
-            const auto ms =
-                msga(b.value(u"real_time").toDouble(), b.value(u"time_unit").toString(QStringLiteral("ns")));
+            // CPU time, which a busy machine disturbs less than the clock; a benchmark that
+            // times itself (manual time) reports what it measured as its real time.
+            const bool ozi = nom.endsWith(QLatin1String("/manual_time"));
+            const QJsonValue vaqt = b.value(ozi || !b.contains(u"cpu_time") ? u"real_time" : u"cpu_time");
+            const auto ms = msga(vaqt.toDouble(), b.value(u"time_unit").toString(QStringLiteral("ns")));
             if (!ms) return std::nullopt;
             n.ms = *ms;
         }

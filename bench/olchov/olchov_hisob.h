@@ -17,10 +17,22 @@ std::optional<qint64> protsessorTaktlari(const QByteArray& stat);
 // The peak resident memory (VmHWM) in KiB, from the text of /proc/<pid>/status.
 std::optional<qint64> tepaXotiraKb(const QByteArray& status);
 
+// The first line of a `--tekshiruv` report: "kadr <ms>", from the program's start to its first
+// frame, and for the station " kirish <ms>", the part of it spent waiting for the sign-in.
+// Nothing while the line is not complete.
+struct KadrHisoboti {
+    double kadrMs = 0;
+    double kirishMs = 0;
+    // What the program spent itself: everything but the wait for the sign-in.
+    double ozMs() const { return kadrMs - kirishMs; }
+};
+std::optional<KadrHisoboti> kadrHisoboti(const QString& matn);
+
 // The middle value (the mean of the two middle ones for an even count); nothing for none.
 std::optional<double> mediana(QList<double> qiymatlar);
 
-// A benchmark's figure: the median when it repeats, else its one run, in milliseconds.
+// A benchmark's figure: the median when it repeats, else its one run, in milliseconds of CPU
+// time (its own measure for a benchmark that times itself).
 struct BenchNatija {
     QString nom;   // the benchmark's run name, e.g. "RoyxatSahifasi50"
     double ms = 0;

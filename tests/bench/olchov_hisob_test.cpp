@@ -26,6 +26,18 @@ TEST(OlchovHisob, ProcStatus_ShouldGiveThePeakNotTheCurrentSize) {
     EXPECT_EQ(tepaXotiraKb("VmHWM:\t 12 MB\n"), std::nullopt);
 }
 
+TEST(OlchovHisob, FirstFrameReport_ShouldTellTheSignInWaitFromTheStationsOwnPart) {
+    const auto h = kadrHisoboti("kadr 430 kirish 310\noyna 10 10 1280 720 1\n");
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->kadrMs, 430);
+    EXPECT_EQ(h->ozMs(), 120);
+    // The bare window reports no sign-in: all of it is its own.
+    EXPECT_EQ(kadrHisoboti("kadr 60\n")->ozMs(), 60);
+    // A line still being written is no report yet.
+    EXPECT_EQ(kadrHisoboti("kadr 43"), std::nullopt);
+    EXPECT_EQ(kadrHisoboti("oyna 1 2\nkadr 4\n"), std::nullopt);
+}
+
 TEST(OlchovHisob, Mediana) {
     EXPECT_EQ(mediana({}), std::nullopt);
     EXPECT_EQ(mediana({5}), 5);
@@ -33,6 +45,7 @@ TEST(OlchovHisob, Mediana) {
     EXPECT_EQ(mediana({4, 1, 3, 2}), 2.5);
 }
 
+// CPU time, as the targets mean it; a benchmark timing itself reports its own figure as real time.
 TEST(OlchovHisob, BenchmarkReport_ShouldTakeTheMedianOfRepeatedOnes_AndConvertUnits) {
     const QByteArray json = R"({"context": {}, "benchmarks": [
       {"name": "A", "run_name": "A", "run_type": "iteration", "real_time": 10, "time_unit": "us"},
@@ -40,12 +53,13 @@ TEST(OlchovHisob, BenchmarkReport_ShouldTakeTheMedianOfRepeatedOnes_AndConvertUn
       {"name": "A_mean", "run_name": "A", "run_type": "aggregate", "aggregate_name": "mean",
        "real_time": 20, "time_unit": "us"},
       {"name": "A_median", "run_name": "A", "run_type": "aggregate", "aggregate_name": "median",
-       "real_time": 18, "time_unit": "us"},
+       "real_time": 25, "cpu_time": 18, "time_unit": "us"},
       {"name": "A_stddev", "run_name": "A", "run_type": "aggregate", "aggregate_name": "stddev",
        "real_time": 1, "time_unit": "us"},
       {"name": "B", "run_name": "B", "run_type": "iteration", "real_time": 2500000, "time_unit": "ns"},
       {"name": "D/64/repeats:3/manual_time_median", "run_name": "D/64/repeats:3/manual_time",
-       "run_type": "aggregate", "aggregate_name": "median", "real_time": 4, "time_unit": "ms"},
+       "run_type": "aggregate", "aggregate_name": "median", "real_time": 4, "cpu_time": 0.5,
+       "time_unit": "ms"},
       {"name": "C", "run_name": "C", "run_type": "iteration", "error_occurred": true,
        "error_message": "espeak-ng or lame", "real_time": 0, "time_unit": "ms"}
     ]})";

@@ -471,7 +471,33 @@ def yangilanish(stend):
     tekshir(urinish2 != urinish, "yangi urinish yo'q")
 
 
+def savol_cpu(stend):
+    """Not a test (CTest runs no such scenario): the real station's CPU while a spoken question
+    waits for its answer under Xvfb, for README's performance table."""
+    o = oquvchi_tanla(stend, lambda r: r["step"] and r["step"]["type"] in ("SHADOWING", "SPEAKING"))
+    s = stend.stansiya()
+    urinish = examni_boshla(stend, s, o)
+    j = kut(lambda: jonli_savol(stend, urinish), 30, "jonli savol")
+    tekshir(j["type"] == "AYTING", f"og'zaki savol emas: {j}")
+    s.kut(30, "gapirish navbati", rol="push button", nom="Mikrofon")
+
+    def taktlar():
+        with open(f"/proc/{s.pid}/stat") as f:
+            maydonlar = f.read().rsplit(")", 1)[1].split()
+        return int(maydonlar[11]) + int(maydonlar[12])
+
+    oraliq = 12.0  # inside the 20 s answer window
+    boshi, t0 = taktlar(), time.monotonic()
+    time.sleep(oraliq)
+    oxiri, t1 = taktlar(), time.monotonic()
+    stend.rasm("savol-cpu")
+    hz = os.sysconf("SC_CLK_TCK")
+    print(f"savol-cpu: {100.0 * (oxiri - boshi) / hz / (t1 - t0):.2f} % of a core over "
+          f"{t1 - t0:.1f} s ({oxiri - boshi} ticks of {1000 // hz} ms), question {j['questionId']}")
+
+
 SSENARIYLAR = {
+    "savol-cpu": savol_cpu,
     "ikkinchi-nusxa": ikkinchi_nusxa,
     "otdi": otdi,
     "yiqildi": yiqildi,

@@ -67,7 +67,7 @@ TEST(Tekshiruv, HarXizmatningJavobiVaOxiridaTayyor) {
     const QString fayl = papka.filePath("tekshiruv.txt");
     HostOynasi oyna;
     oyna.joylash(new QLabel("salom"));
-    tekshiruvniBoshla(fayl, m->ilova(), oyna, QDateTime::currentMSecsSinceEpoch());
+    tekshiruvniBoshla(fayl, m->ilova(), oyna, QDateTime::currentMSecsSinceEpoch(), 25);
     QStringList qatorlar;
     for (QDeadlineTimer d(10000); !d.hasExpired() && !qatorlar.contains("tayyor");) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -76,7 +76,8 @@ TEST(Tekshiruv, HarXizmatningJavobiVaOxiridaTayyor) {
             qatorlar = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
     ASSERT_EQ(qatorlar.size(), 7) << qatorlar.join(" | ").toStdString();
-    EXPECT_TRUE(qatorlar[0].startsWith("kadr "));
+    EXPECT_TRUE(qatorlar[0].startsWith("kadr ")) << qatorlar[0].toStdString();
+    EXPECT_TRUE(qatorlar[0].endsWith(" kirish 25")) << "the sign-in's wait on the frame's line";
     EXPECT_EQ(qatorlar[1], "oyna 10 10 1280 720 1");
     EXPECT_EQ(qatorlar[2], "shrift 400=Onest/Regular 500=Onest/Medium 600=Onest/SemiBold "
                            "700=Onest/Bold 800=Onest/ExtraBold");

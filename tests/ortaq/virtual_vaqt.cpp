@@ -62,6 +62,19 @@ void VirtualVaqt::oldinga(qint64 ms) {
     hodisalarniYurgiz();
 }
 
+bool VirtualVaqt::qolganlariniYurgiz(int chegara) {
+    for (int i = 0; i < chegara; ++i) {
+        std::erase_if(_taymerlar, [](const auto& t) { return t.second.oraliq > 0; });
+        if (_taymerlar.empty())
+            return i > 0;
+        qint64 eng = _taymerlar.begin()->second.qachon;
+        for (const auto& [raqam, t] : _taymerlar)
+            eng = std::min(eng, t.qachon);
+        oldinga(std::max<qint64>(0, eng - _ms));
+    }
+    return true;
+}
+
 std::shared_ptr<VirtualVaqt> VirtualVaqt::ornat() {
     auto v = std::make_shared<VirtualVaqt>();
     VaqtManbai::ornat(v);

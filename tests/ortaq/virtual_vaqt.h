@@ -22,6 +22,10 @@ public:
     void hammasiniBekor() override;
 
     void oldinga(qint64 ms);
+    // For the end of a test: what repeats is dropped, and what waits once runs, time moving on
+    // to each, so no coroutine is left suspended on a delay (a leak to the sanitizers). What
+    // runs may set more; at most `chegara` of them run. True when any ran.
+    bool qolganlariniYurgiz(int chegara = 1000);
     // Moves the wall clock alone (the machine's clock was changed); timers keep their schedule.
     void soatniSur(qint64 ms) { _boshi = _boshi.addMSecs(ms); }
     std::size_t faolTaymerlar() const { return _taymerlar.size(); }

@@ -14,16 +14,20 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace zumrak::sinov {
 
-// Replies of one operation, in call order. A call with nothing queued waits forever.
+// Replies of one operation, in call order. A call with nothing queued waits until the test
+// ends: then `bekorQil` ends it.
 template <class T>
 struct Navbat {
     std::deque<Tamomlovchi<T>> javoblar;
+    // Every reply handed to a caller, given or not.
+    std::vector<Tamomlovchi<T>> berilgan;
 
     void qiymat(T v) {
         Tamomlovchi<T> t;
@@ -43,10 +47,20 @@ struct Navbat {
         return t;
     }
     Tamomlovchi<T> ol() {
-        if (javoblar.empty()) return Tamomlovchi<T>();
-        Tamomlovchi<T> t = javoblar.front();
-        javoblar.pop_front();
+        Tamomlovchi<T> t;
+        if (!javoblar.empty()) {
+            t = javoblar.front();
+            javoblar.pop_front();
+        }
+        berilgan.push_back(t);
         return t;
+    }
+    // Ends every reply a caller still waits for with `xato`; the ones already given stay. True
+    // when one was still open.
+    bool bekorQil(const std::exception_ptr& xato) {
+        bool bor = false;
+        for (Tamomlovchi<T>& t : berilgan) bor |= t.xatoBilanTugat(xato);
+        return bor;
     }
 };
 
@@ -100,6 +114,19 @@ public:
         co_return;
     }
 
+    // The test is over: every request still waiting fails as if the station went offline, so
+    // the coroutines behind it finish (a frame left suspended for good is a leak).
+    bool ochiqlariniBekorQil() {
+        const auto xato = std::make_exception_ptr(
+            AloqaXatosi(AloqaXatoTuri::oflayn, QStringLiteral("sinov tugadi")));
+        bool bor = boshlash.bekorQil(xato);
+        bor |= savollar.bekorQil(xato);
+        bor |= holatlar.bekorQil(xato);
+        bor |= javoblar.bekorQil(xato);
+        bor |= tugatishlar.bekorQil(xato);
+        return bor;
+    }
+
     int sanoq(const std::string& boshi) const {
         int n = 0;
         for (const auto& c : chaqiruvlar) n += c.rfind(boshi, 0) == 0;
@@ -139,6 +166,12 @@ public:
         ++toxtatishlar;
         co_return;
     }
+    // The test is over: every reading still going ends as stopped.
+    bool ochiqlariniBekorQil() {
+        bool bor = false;
+        for (auto& t : kutilayotgan) bor |= t.tugat(OvozToxtatildi{});
+        return bor;
+    }
     QStringList matnlar;
     std::vector<Tamomlovchi<OvozNatija>> kutilayotgan;
     int toxtatishlar = 0;
@@ -162,6 +195,12 @@ public:
     }
     // Ends the latest listening.
     void tugat(NutqNatija n) { kutilayotgan.back().tugat(std::move(n)); }
+    // The test is over: every listening still going ends as cancelled.
+    bool ochiqlariniBekorQil() {
+        bool bor = false;
+        for (auto& t : kutilayotgan) bor |= t.tugat(NutqBekor{});
+        return bor;
+    }
     int soni() const { return static_cast<int>(kutilayotgan.size()); }
 
     std::vector<QStringList> grammatikalar;
@@ -199,7 +238,23 @@ public:
     void TearDown() override {
         b.reset();
         qulf.reset();
+        ochiqJavoblarniYop();
         VaqtManbai::ornat(nullptr);
+    }
+
+    // The fakes end what they still hold open, and what waited on it or on a delay runs to its
+    // end now, while the time source and the event loop still serve it. What that resumes may
+    // ask again (a verdict's delivery retries a few times), and fails the same way, until
+    // nothing is left open.
+    void ochiqJavoblarniYop() {
+        for (int i = 0; i < 100; ++i) {
+            bool ochiq = manba->ochiqlariniBekorQil();
+            ochiq |= ovoz->ochiqlariniBekorQil();
+            ochiq |= nutq->ochiqlariniBekorQil();
+            VirtualVaqt::hodisalarniYurgiz();
+            ochiq |= v->qolganlariniYurgiz();
+            if (!ochiq) break;
+        }
     }
 
     void qulfYarat() {
@@ -211,6 +266,7 @@ public:
     // A fresh exam with fresh collaborators, for tables of whole exams in one test.
     void yangila() {
         b.reset();
+        ochiqJavoblarniYop();
         qulfYarat();
         host.chaqiruvlar.clear();
         qulfYoqilsin = true;

@@ -32,6 +32,13 @@ public:
         sorovlar.push_back(s);
         co_return co_await s->javob;
     }
+    // The test is over: every request still waiting fails as offline, so the coroutine behind it
+    // finishes (a frame left suspended for good is a leak).
+    void ochiqlariniBekorQil() {
+        for (const auto& s : sorovlar)
+            s->javob.xatoBilanTugat(std::make_exception_ptr(
+                AloqaXatosi(AloqaXatoTuri::oflayn, QStringLiteral("sinov tugadi"))));
+    }
     std::vector<std::shared_ptr<Sorov>> sorovlar;
 };
 
@@ -49,6 +56,11 @@ public:
     QCoro::Task<> qaytaOch(QString studentId) override {
         ochilganlar.append(studentId);
         co_await ochishJavobi;
+    }
+    // The test is over: a reopen still waiting fails as offline.
+    void ochiqlariniBekorQil() {
+        ochishJavobi.xatoBilanTugat(std::make_exception_ptr(
+            AloqaXatosi(AloqaXatoTuri::oflayn, QStringLiteral("sinov tugadi"))));
     }
     QStringList ochilganlar;
     Tamomlovchi<> ochishJavobi;
@@ -92,6 +104,12 @@ protected:
     void TearDown() override {
         b.reset();
         reyestr.reset();
+        // What the fakes still hold open ends now, and what waited on it or on a timer runs to
+        // its end while the time source still serves it.
+        manba->ochiqlariniBekorQil();
+        exam->ochiqlariniBekorQil();
+        yurgiz();
+        vaqt->qolganlariniYurgiz();
         vaqt.reset();
         VaqtManbai::ornat(nullptr);
     }

@@ -37,6 +37,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace zumrak::sinov {
 
@@ -49,6 +50,7 @@ public:
         oxirgiKursor = kursor;
         if (kutish) {
             kutayotgan = std::make_shared<Tamomlovchi<RoyxatSahifasi>>();
+            kutilganlar.push_back(kutayotgan);
             auto t = kutayotgan;
             co_return co_await *t;
         }
@@ -91,7 +93,9 @@ public:
     // Only the pages after the first fail.
     std::optional<AloqaXatoTuri> keyingiXato;
     bool kutish = false;
+    // The latest request held by `kutish`, and all of them.
     std::shared_ptr<Tamomlovchi<RoyxatSahifasi>> kutayotgan;
+    std::vector<std::shared_ptr<Tamomlovchi<RoyxatSahifasi>>> kutilganlar;
     int sorovlar = 0;
     QString oxirgiSorov;
     std::optional<QString> oxirgiKursor;
@@ -121,7 +125,8 @@ public:
     Tamomlovchi<ExamUrinishi> boshlashJavobi;
 };
 
-// The exam screen's voice and ears: nothing is ever read aloud or heard.
+// The exam screen's voice and ears: nothing is ever read aloud or heard until the test ends,
+// when every reading ends as stopped and every listening as cancelled.
 class JimOvoz final : public Ovoz {
 public:
     QCoro::Task<OvozNatija> oqi(QString, QString) override { co_return co_await hech; }
@@ -136,6 +141,21 @@ public:
     QCoro::Task<> bekor() override { co_return; }
     Tamomlovchi<NutqNatija> hech;
 };
+
+// The test is over: every request a fake still holds fails as offline, every reading and
+// listening ends, so the coroutines behind them finish (a frame left suspended for good is a
+// leak).
+inline void ochiqlariniBekorQil(RoyxatManbai& royxat, SinovExamManbai& exam,
+                                const std::vector<std::shared_ptr<JimOvoz>>& ovozlar,
+                                const std::vector<std::shared_ptr<JimNutq>>& nutqlar) {
+    const auto xato = std::make_exception_ptr(
+        AloqaXatosi(AloqaXatoTuri::oflayn, QStringLiteral("sinov tugadi")));
+    for (const auto& t : royxat.kutilganlar) t->xatoBilanTugat(xato);
+    exam.ochishJavobi.xatoBilanTugat(xato);
+    exam.boshlashJavobi.xatoBilanTugat(xato);
+    for (const auto& o : ovozlar) o->hech.tugat(OvozToxtatildi{});
+    for (const auto& n : nutqlar) n->hech.tugat(NutqBekor{});
+}
 
 inline Oquvchi oquvchi(const QString& id, const QString& ism, TesterKodi kod, bool canStart,
                        Filtr filtr, const QString& chip, std::optional<QString> izoh = {},
@@ -274,6 +294,10 @@ protected:
     }
     void TearDown() override {
         yop();
+        ochiqlariniBekorQil(*manba, *exam, ovozlar, nutqlar);
+        yurgiz();
+        vaqt->qolganlariniYurgiz();
+        yurgiz();
         vaqt.reset();
         VaqtManbai::ornat(nullptr);
     }
@@ -283,8 +307,10 @@ protected:
         reyestr = std::make_shared<Reyestr>();
         reyestr->almashtir(testerManbaProvider, std::shared_ptr<TesterManba>(manba));
         reyestr->almashtir(examManbaProvider, std::shared_ptr<ExamManba>(exam));
-        reyestr->almashtir(ovozProvider, std::shared_ptr<Ovoz>(std::make_shared<JimOvoz>()));
-        reyestr->almashtir(nutqProvider, std::shared_ptr<Nutq>(std::make_shared<JimNutq>()));
+        ovozlar.push_back(std::make_shared<JimOvoz>());
+        nutqlar.push_back(std::make_shared<JimNutq>());
+        reyestr->almashtir(ovozProvider, std::shared_ptr<Ovoz>(ovozlar.back()));
+        reyestr->almashtir(nutqProvider, std::shared_ptr<Nutq>(nutqlar.back()));
         reyestr->almashtir(korinishOmborProvider,
                            std::shared_ptr<KorinishOmbor>(std::make_shared<FaylOmbor>(papka.path())));
         reyestr->almashtir(stansiyaProvider,
@@ -381,6 +407,9 @@ protected:
     QTemporaryDir papka;
     std::shared_ptr<RoyxatManbai> manba = std::make_shared<RoyxatManbai>();
     std::shared_ptr<SinovExamManbai> exam = std::make_shared<SinovExamManbai>();
+    // Every page's voice and ears, ended when the test ends.
+    std::vector<std::shared_ptr<JimOvoz>> ovozlar;
+    std::vector<std::shared_ptr<JimNutq>> nutqlar;
     std::shared_ptr<Reyestr> reyestr;
     std::unique_ptr<TesterEkrani> ekran;
     // Further overrides for the next `qurish`.

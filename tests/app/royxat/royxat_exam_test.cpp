@@ -31,6 +31,12 @@ public:
         javoblar.back().tugat(std::move(s));
         sinov::VirtualVaqt::hodisalarniYurgiz();
     }
+    // The test is over: every request still waiting fails as offline.
+    void ochiqlariniBekorQil() {
+        for (auto& t : javoblar)
+            t.xatoBilanTugat(std::make_exception_ptr(
+                AloqaXatosi(AloqaXatoTuri::oflayn, QStringLiteral("sinov tugadi"))));
+    }
     std::vector<Tamomlovchi<RoyxatSahifasi>> javoblar;
 };
 
@@ -48,6 +54,7 @@ protected:
     void TearDown() override {
         b.reset();
         royxat.reset();
+        royxatManba->ochiqlariniBekorQil();
         ExamSinovi::TearDown();
     }
 

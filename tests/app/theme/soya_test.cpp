@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace zumrak {
 namespace {
@@ -45,6 +47,64 @@ TEST(Soya, QirragidanGaussBoyichaSusayadi) {
         EXPECT_EQ(qAlpha(r.pixel(int(660 * dpr), y)), 0) << "beyond 3σ";
         // The box itself is left untouched, as CSS does.
         EXPECT_EQ(qAlpha(r.pixel(int(300 * dpr), y)), 0);
+    }
+}
+
+// The blur sums every window term by term, as written in the book; the program's skips the
+// windows of a shape that are all empty or all full, which must give the very same bytes.
+QImage oddiyXiralash(const QImage& alfa, qreal sigma) {
+    const int r = int(std::ceil(3 * sigma));
+    std::vector<float> w(std::size_t(2 * r + 1));
+    double jami = 0;
+    for (int k = -r; k <= r; ++k) {
+        const double q = std::exp(-(double(k) * k) / (2 * sigma * sigma));
+        w[std::size_t(k + r)] = float(q);
+        jami += q;
+    }
+    for (float& q : w)
+        q = float(q / jami);
+    const int W = alfa.width(), H = alfa.height();
+    std::vector<float> o(std::size_t(W) * std::size_t(H));
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float t = 0;
+            for (int k = std::max(-r, -x); k <= std::min(r, W - 1 - x); ++k)
+                t += w[std::size_t(k + r)] * alfa.constScanLine(y)[x + k];
+            o[std::size_t(y) * std::size_t(W) + std::size_t(x)] = t;
+        }
+    QImage n(W, H, QImage::Format_Alpha8);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            float t = 0;
+            for (int k = std::max(-r, -y); k <= std::min(r, H - 1 - y); ++k)
+                t += w[std::size_t(k + r)] * o[std::size_t(y + k) * std::size_t(W) + std::size_t(x)];
+            n.scanLine(y)[x] = uchar(std::clamp(int(std::lround(t)), 0, 255));
+        }
+    return n;
+}
+
+TEST(Soya, XiralashOddiyHisobBilanBaytmaBaytTeng) {
+    struct Shakl {
+        QRectF quti;
+        qreal radius;
+        qreal sigma;
+    };
+    // Boxes on whole and half pixels, wide and narrow, touching the image's edge, blurred
+    // less and more than their own size.
+    const Shakl shakllar[] = {{{20, 20, 120, 60}, 16, 6},     {{10.5, 7.25, 90, 40}, 8, 12},
+                              {{0, 30, 160, 30}, 0, 4},       {{40, 0, 30, 100}, 14, 16},
+                              {{5, 5, 150, 90}, 45, 2.5}};
+    for (const Shakl& sh : shakllar) {
+        SCOPED_TRACE(sh.sigma);
+        QImage maska(160, 100, QImage::Format_Alpha8);
+        maska.fill(0);
+        QPainter m(&maska);
+        m.setRenderHint(QPainter::Antialiasing);
+        m.setPen(Qt::NoPen);
+        m.setBrush(Qt::black);
+        m.drawRoundedRect(sh.quti, sh.radius, sh.radius);
+        m.end();
+        EXPECT_EQ(gaussXiralash(maska, sh.sigma), oddiyXiralash(maska, sh.sigma));
     }
 }
 
