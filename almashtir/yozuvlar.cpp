@@ -250,7 +250,8 @@ std::optional<std::string> royxatgaMosmi(const fs::path& papka, const std::vecto
 std::string yozuvMatni(const OrnatishYozuvi& y) {
     return "eski=" + y.eski + "\nyangi=" + y.yangi + "\nbosqich=" +
            (y.bosqich == Bosqich::sinov ? "sinov" : "kochirish") +
-           "\nochilishlar=" + std::to_string(y.ochilishlar) + "\n";
+           "\nochilishlar=" + std::to_string(y.ochilishlar) +
+           "\ntiklashlar=" + std::to_string(y.tiklashlar) + "\n";
 }
 
 std::optional<OrnatishYozuvi> yozuvMatnidan(std::string_view matn) {
@@ -266,6 +267,12 @@ std::optional<OrnatishYozuvi> yozuvMatnidan(std::string_view matn) {
     const auto ochilishlar = songa<int>(q["ochilishlar"]);
     if (!versiyami(y.eski) || !versiyami(y.yangi) || !ochilishlar) return std::nullopt;
     y.ochilishlar = *ochilishlar;
+    // Absent in records written before restores were counted.
+    if (const auto t = q.find("tiklashlar"); t != q.end()) {
+        const auto tiklashlar = songa<int>(t->second);
+        if (!tiklashlar) return std::nullopt;
+        y.tiklashlar = *tiklashlar;
+    }
     if (q["bosqich"] == "sinov")
         y.bosqich = Bosqich::sinov;
     else if (q["bosqich"] == "kochirish")

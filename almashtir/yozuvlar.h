@@ -38,6 +38,9 @@ inline constexpr std::string_view yordamchiNomi = "zumrak_almashtir";
 
 // How many starts a new version gets to reach the list screen before the kept one comes back.
 inline constexpr int sinovOchilishlari = 3;
+// A restore that cannot finish (a file held open) is asked for this many times, then the station
+// runs as it is and says so: asking at every start would restart it forever.
+inline constexpr int tiklashUrinishlari = 3;
 
 // "X.Y.Z" in ASCII digits: the only version text that may become part of a file name.
 bool versiyami(std::string_view v);
@@ -93,6 +96,7 @@ struct OrnatishYozuvi {
     std::string yangi;  // the version being installed
     Bosqich bosqich = Bosqich::kochirish;
     int ochilishlar = 0;  // starts of the new version that have not reached the list yet
+    int tiklashlar = 0;   // times the station has asked for the kept version back
 
     bool operator==(const OrnatishYozuvi&) const = default;
 };

@@ -302,8 +302,24 @@ QCoro::Task<bool> ExamYangilanish::ornat() {
     co_return false;
 }
 
-QCoro::Task<bool> ExamYangilanish::_tikla(QString versiya, QString sabab) {
+QCoro::Task<bool> ExamYangilanish::_tikla(almashtir::OrnatishYozuvi yozuv, QString sabab) {
     const auto tizim = _tizim;
+    const QString versiya = matnga(yozuv.yangi);
+    if (yozuv.tiklashlar >= almashtir::tiklashUrinishlari) {
+        const QString xato = QStringLiteral("%1 versiyadan oldingisi %2 urinishda tiklanmadi — dastur shu holicha "
+                                            "ishlaydi; uni qayta o'rnating")
+                                 .arg(versiya)
+                                 .arg(almashtir::tiklashUrinishlari);
+        _jurnalga(QStringLiteral("XATO: ") + xato);
+        _holatga(YangilanishHolati::xato, xato);
+        co_return false;
+    }
+    ++yozuv.tiklashlar;
+    try {
+        almashtir::yozuvniYoz(fsYol(tizim->papka()), yozuv);
+    } catch (const std::exception&) {
+        // The helper could not write it either; it is asked all the same.
+    }
     try {
         almashtir::muvaffaqiyatsizQosh(fsYol(tizim->papka()), utf8ga(versiya), utf8ga(sabab));
     } catch (const std::exception&) {
@@ -331,10 +347,10 @@ QCoro::Task<bool> ExamYangilanish::boshidaQollash() {
     if (std::optional<almashtir::OrnatishYozuvi> y = almashtir::yozuvniOqi(fsPapka)) {
         const QString yangi = matnga(y->yangi);
         if (y->bosqich == almashtir::Bosqich::kochirish) {
-            if (co_await _tikla(yangi, QStringLiteral("o'rnatish oxiriga yetmadi"))) co_return true;
+            if (co_await _tikla(*y, QStringLiteral("o'rnatish oxiriga yetmadi"))) co_return true;
         } else if (yangi != _joriyVersiya) {
             // The package said one version and holds another: installing it again would never end.
-            if (co_await _tikla(yangi, QStringLiteral("o'rnatilgan dastur %1 versiyani ko'rsatdi").arg(_joriyVersiya)))
+            if (co_await _tikla(*y, QStringLiteral("o'rnatilgan dastur %1 versiyani ko'rsatdi").arg(_joriyVersiya)))
                 co_return true;
         } else {
             ++y->ochilishlar;
@@ -344,7 +360,7 @@ QCoro::Task<bool> ExamYangilanish::boshidaQollash() {
                 // The count is lost for this start only.
             }
             if (y->ochilishlar > almashtir::sinovOchilishlari) {
-                if (co_await _tikla(yangi, QStringLiteral("%1 marta ochilib ro'yxat ekraniga yetmadi")
+                if (co_await _tikla(*y, QStringLiteral("%1 marta ochilib ro'yxat ekraniga yetmadi")
                                                .arg(almashtir::sinovOchilishlari)))
                     co_return true;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "almashtir/yozuvlar.h"
 #include "app/core/reyestr.h"
 #include "app/core/vaqt_manbai.h"
 #include "app/core/vazifa.h"
@@ -107,7 +108,7 @@ private:
     QString _kutilayotgan() const { return _tizim->_kutilayotganYoli(); }
     void _holatga(YangilanishHolati h, QString sabab = {});
     QStringList _yordamchiga(const QString& rejim) const;
-    QCoro::Task<bool> _tikla(QString versiya, QString sabab);
+    QCoro::Task<bool> _tikla(almashtir::OrnatishYozuvi yozuv, QString sabab);
     void _jurnalga(const QString& matn) const;
 
     std::function<bool()> _qulfYoqilganmi;

@@ -255,6 +255,9 @@ TEST_F(Sessiya, SignInReportsTransportFailuresByKind) {
     server.navbat(loginYoli, SinovJavob::qiliq(SinovJavob::Xulq::holatdanOldinJim));
     auto f = fonda(sessiya->kir(parol));
     ASSERT_TRUE(sinov::shartniKut([&] { return soni(loginYoli) == 1; }));
+    // The server has the request a moment before the client knows it is written; moving time
+    // sooner would trip the open time-out instead (seen under Wine).
+    ASSERT_TRUE(sinov::shartniKut([] { return ochilayotganlar() == 0; }));
     EXPECT_TRUE(sessiya->kirilmoqda());
     v->oldinga(14'999);
     EXPECT_FALSE(f->tugadi);

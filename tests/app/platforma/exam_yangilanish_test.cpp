@@ -287,6 +287,28 @@ TEST_F(BoshidaQollashTest, AnInstallThatReportsAnotherVersionOrWasCutOffPutsTheK
     }
 }
 
+// Hazard: a restore that cannot finish (a file held open) left its record, and every start asked
+// for it again and ended itself: a station restarting forever.
+TEST_F(BoshidaQollashTest, ARestoreThatNeverFinishesIsAskedForThreeTimesThenTheStationRuns) {
+    QDir().mkpath(staging);
+    almashtir::yozuvniYoz(papka(), {"0.1.8", "0.1.9", almashtir::Bosqich::kochirish, 0});
+    for (int urinish = 1; urinish <= almashtir::tiklashUrinishlari; ++urinish) {
+        y = yarat(QStringLiteral("0.1.9"));
+        EXPECT_TRUE(sinov::kutibOl(y->boshidaQollash())) << urinish;
+        EXPECT_EQ(tizim->boshlanganlar.size(), std::size_t(urinish));
+        ASSERT_TRUE(almashtir::yozuvniOqi(papka()));
+        EXPECT_EQ(almashtir::yozuvniOqi(papka())->tiklashlar, urinish);
+    }
+    y = yarat(QStringLiteral("0.1.9"));
+    EXPECT_FALSE(sinov::kutibOl(y->boshidaQollash()));
+    EXPECT_EQ(tizim->boshlanganlar.size(), std::size_t(almashtir::tiklashUrinishlari));
+    EXPECT_EQ(y->holat(), YangilanishHolati::xato);
+    EXPECT_TRUE(y->sabab().startsWith(QStringLiteral("0.1.9 versiyadan oldingisi 3 urinishda tiklanmadi")))
+        << y->sabab().toStdString();
+    // A record from before restores were counted reads as none asked for yet.
+    EXPECT_EQ(almashtir::yozuvMatnidan("eski=0.1.8\nyangi=0.1.9\nbosqich=kochirish\nochilishlar=0\n")->tiklashlar, 0);
+}
+
 TEST_F(BoshidaQollashTest, WhileAHelperIsAtWorkTheStartEndsAtOnce) {
     sahnala(QStringLiteral("0.1.10"), kalit);
     auto band = almashtir::Qulf::ol(papka() / almashtir::qulfNomi);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/core/fayl.h"
+#include "app/core/http_mijoz.h"
 #include "app/platforma/ovoz_yuklanmadi.h"
 #include "ortaq/sinov_server.h"
 #include "ortaq/virtual_vaqt.h"
@@ -310,6 +311,7 @@ TEST_F(HttpOvozManbaTest, BrokenExchangesFailAsNetworkErrorsAndLeaveNoFile) {
         const int oldin = soni();
         auto k = sinov::kuzat((*manba)(QStringLiteral("jim"), QStringLiteral("en-US")));
         ASSERT_TRUE(sinov::shartniKut([&] { return soni() == oldin + 1; }));
+        ASSERT_TRUE(sinov::shartniKut([] { return ochilayotganlar() == 0; }));
         sinov::shartniKut([] { return false; }, 100);  // let the headers or half body arrive
         v->oldinga(ms - 1);
         EXPECT_FALSE(k->tugadimi()) << ms;
