@@ -51,6 +51,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${NASHRIYOT}"
 !define MUI_UNICON "${BELGI}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\zumrak_exam.exe"
+!define MUI_WELCOMEPAGE_TITLE "Zumrak Exam ${VERSIYA}"
+!define MUI_WELCOMEPAGE_TEXT "O'quv markazining imtihon stansiyasi shu Windows foydalanuvchisi uchun o'rnatiladi; administrator huquqi kerak emas.$\r$\n$\r$\nKeyingi sahifada markaz serverining manzili, stansiya nomi, stansiya hisobining telefoni va paroli so'raladi: ularni markaz administratoridan oling.$\r$\n$\r$\nStansiya ochiq bo'lsa, avval uni yoping.$\r$\n$\r$\n$_CLICK"
 
 Var Api
 Var StNom
