@@ -1,6 +1,7 @@
 #include "host/host_main.h"
 
 #include "app/core/fayl.h"
+#include "app/core/stansiya_yozuvi.h"
 #include "app/core/versiya.h"
 #include "app/ilova.h"
 #include "host/host_jarayoni.h"
@@ -37,6 +38,10 @@ BuyruqQatori buyruqQatoriniOqi(const QStringList& argumentlar) {
             q.tekshiruv = argumentlar[++i];
         else if (a == u"--tayyorlik")
             q.tayyorlik = true;
+        else if (a == u"--stansiya-yoz")
+            q.stansiyaYoz = true;
+        else if (a == u"--ustiga")
+            q.ustiga = true;
         else if (a == u"--help" || a == u"-h" || a == u"/?")
             q.yordam = true;
         else if (a == u"--version" || a == u"-v")
@@ -66,6 +71,29 @@ QString yordamMatni() {
         .arg(faylYoli(papka, QStringLiteral("stansiya.json")));
 }
 
+int stansiyaYozBuyrugi(const PlatformaBoshi& platforma, bool ustiga) {
+    const StansiyaYozuvi y{qEnvironmentVariable("ZUMRAK_STANSIYA_API"), qEnvironmentVariable("ZUMRAK_STANSIYA_NOM"),
+                           qEnvironmentVariable("ZUMRAK_STANSIYA_TELEFON"),
+                           qEnvironmentVariable("ZUMRAK_STANSIYA_PAROL")};
+    if (const auto xato = stansiyaYozuviXatosi(y)) {
+        platforma.chiqar("stansiya fayli yozilmadi: " + *xato + "\n");
+        return 2;
+    }
+    try {
+        const QString papka = qollabPapkasi();
+        const QString yol = faylYoli(papka, QStringLiteral("stansiya.json"));
+        if (stansiyaniYoz(papka, y, ustiga) == StansiyaYozildi::saqlandi) {
+            platforma.chiqar("stansiya fayli bor, saqlandi: " + yol + "\n");
+            return 3;
+        }
+        platforma.chiqar("stansiya fayli yozildi: " + yol + "\n");
+        return 0;
+    } catch (const std::exception& x) {
+        platforma.chiqar(QStringLiteral("stansiya fayli yozilmadi: ") + QString::fromUtf8(x.what()) + "\n");
+        return 1;
+    }
+}
+
 int hostMain(int argc, char** argv) {
     const qint64 boshlandi = QDateTime::currentMSecsSinceEpoch();
     nomlarniBer();
@@ -82,6 +110,8 @@ int hostMain(int argc, char** argv) {
         return 0;
     }
 
+    if (q.stansiyaYoz) return stansiyaYozBuyrugi(*platforma, q.ustiga);
+
     // The technician's check runs beside a running station and shows no window.
     if (q.tayyorlik) return tayyorlikniTekshir(*platforma, argc, argv);
 
@@ -96,6 +126,7 @@ int hostMain(int argc, char** argv) {
     platforma->uiOldidan();
     QApplication ilova(argc, argv);
     nomlarniBer();
+    platforma->ornatishniQaydEt();
 
     // The messenger, the window and the native services (voice, speech, lock).
     HostJarayoni host(platforma.get());

@@ -25,6 +25,9 @@ public:
     virtual void comniOch() {}
     // Just before the UI toolkit starts: its platform options.
     virtual void uiOldidan() {}
+    // After the UI toolkit starts: an installer's registration of this installation names the
+    // running version (self-update changes it behind the installer's back).
+    virtual void ornatishniQaydEt() {}
     // The window exists (native handle made) and is not shown yet.
     virtual void oynaYaratildi(HostOynasi&) {}
     // Writes text to standard output as the reader sees it: UTF-8, or wide characters on a

@@ -6,6 +6,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
 
 namespace zumrak::host {
 
@@ -37,6 +39,19 @@ public:
             qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
     }
     void chiqar(const QString& matn) const override { konsolgaYoz(matn.toStdString()); }
+    // The installer's entry in the user's "Apps" list, when it is for the folder we run from.
+    void ornatishniQaydEt() override {
+        QSettings yozuv(QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\"
+                                       "Uninstall\\ZumrakExam"),
+                        QSettings::NativeFormat);
+        const QString joy = yozuv.value(QStringLiteral("InstallLocation")).toString();
+        if (joy.isEmpty() || QDir::cleanPath(joy).compare(QDir::cleanPath(QCoreApplication::applicationDirPath()),
+                                                          Qt::CaseInsensitive) != 0)
+            return;
+        const QString versiya = QCoreApplication::applicationVersion();
+        if (yozuv.value(QStringLiteral("DisplayVersion")).toString() != versiya)
+            yozuv.setValue(QStringLiteral("DisplayVersion"), versiya);
+    }
     void oynaYaratildi(HostOynasi& oyna) override {
         _oyna = reinterpret_cast<HWND>(oyna.winId());
         applyTitleBarTheme(_oyna);

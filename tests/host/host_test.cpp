@@ -1,6 +1,8 @@
+#include "app/core/fayl.h"
 #include "app/theme/shriftlar.h"
 #include "host/host_main.h"
 #include "host/host_oynasi.h"
+#include "host/platforma_boshi.h"
 #include "host/tekshiruv.h"
 #include "host/yagona_nusxa.h"
 
@@ -10,6 +12,8 @@
 #include <QEventLoop>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -48,6 +52,43 @@ TEST(BuyruqQatori, TekshiruvFayliHostdaQoladi) {
     EXPECT_EQ(q.ilovaga, QStringList({"x", "y"}));
     // Without its file the word is the application's.
     EXPECT_EQ(buyruqQatoriniOqi({"--tekshiruv"}).ilovaga, QStringList({"--tekshiruv"}));
+}
+
+TEST(BuyruqQatori, StansiyaYozishHostda) {
+    const auto q = buyruqQatoriniOqi({"--stansiya-yoz", "--ustiga", "x"});
+    EXPECT_TRUE(q.stansiyaYoz);
+    EXPECT_TRUE(q.ustiga);
+    EXPECT_EQ(q.ilovaga, QStringList({"x"}));
+}
+
+// The installer's step: values from the environment, the exit code tells it what happened.
+TEST(StansiyaYozBuyrugi, MuhitdanYozadiSaqlaydiVaRadEtadi) {
+    QTemporaryDir uy;
+    ASSERT_TRUE(uy.isValid());
+    const QByteArray eski = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", uy.path().toLocal8Bit());
+    qputenv("ZUMRAK_STANSIYA_API", "http://127.0.0.1:3000/api");
+    qputenv("ZUMRAK_STANSIYA_NOM", "1-xona \"A\"");
+    qputenv("ZUMRAK_STANSIYA_TELEFON", "+998901234567");
+    qputenv("ZUMRAK_STANSIYA_PAROL", "p\\1");
+    const auto platforma = platformaBoshi();
+    const QString fayl = faylYoli(qollabPapkasi(), QStringLiteral("stansiya.json"));
+    ASSERT_TRUE(fayl.startsWith(uy.path()));
+    EXPECT_EQ(stansiyaYozBuyrugi(*platforma, false), 0);
+    QFile f(fayl);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    EXPECT_EQ(o.value("nom").toString(), "1-xona \"A\"");
+    EXPECT_EQ(o.value("parol").toString(), "p\\1");
+    qputenv("ZUMRAK_STANSIYA_NOM", "B");
+    EXPECT_EQ(stansiyaYozBuyrugi(*platforma, false), 3) << "an existing file is kept";
+    EXPECT_EQ(stansiyaYozBuyrugi(*platforma, true), 0);
+    qputenv("ZUMRAK_STANSIYA_TELEFON", "");
+    EXPECT_EQ(stansiyaYozBuyrugi(*platforma, true), 2);
+    for (const char* k : {"ZUMRAK_STANSIYA_API", "ZUMRAK_STANSIYA_NOM", "ZUMRAK_STANSIYA_TELEFON", "ZUMRAK_STANSIYA_PAROL"})
+        qunsetenv(k);
+    if (eski.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", eski);
 }
 
 TEST(Tekshiruv, HarXizmatningJavobiVaOxiridaTayyor) {
