@@ -244,6 +244,24 @@ TEST_F(HaqiqiyOrnatish, ANewVersionThatFailsAtStartIsReplacedByTheKeptOneAtOnce)
     eskiIshlayapti(pid);
 }
 
+// Hazard: one wrong version when publishing (a package labelled 99.0.0 that holds the running
+// program) would install, restart, find 99.0.0 newer than itself and install again, forever.
+TEST_F(HaqiqiyOrnatish, APackageWhoseProgramReportsAnotherVersionIsInstalledOnceAndPutBack) {
+    ASSERT_TRUE(QFile::remove(reliz + "/zumrak_exam"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUMRAK_STANSIYA_DASTURI), reliz + "/zumrak_exam"));
+    chopEt({QStringLiteral("--versiya"), QStringLiteral("99.0.0")});
+    QProcess p;
+    stansiya(p);
+    ozidanYopilsin(p);
+    const qint64 pid = ochilgan(2);
+    ASSERT_NE(pid, 0) << jurnal().toStdString();
+    EXPECT_TRUE(jurnal().contains(QStringLiteral("o'rnatilgan dastur %1 versiyani ko'rsatdi").arg(eski)))
+        << jurnal().toStdString();
+    ASSERT_EQ(muvaffaqiyatsiz().size(), 1u);
+    EXPECT_EQ(muvaffaqiyatsiz()[0].versiya, "99.0.0");
+    eskiIshlayapti(pid);
+}
+
 // A new version that is stopped at every start before its list shows (here: killed while it
 // still waits for a sign-in the server never answers) gets three starts; the fourth puts the
 // kept version back.
