@@ -277,6 +277,77 @@ TEST_F(MarkazExam, AloqasizQolganExam_UziladiVaDavomEttiriladi) {
     EXPECT_EQ(post("/exams/" + id + "/question", {}, token).holat, 403);
 }
 
+// Hazard: a student moved to another station erased a failure (the first station's late
+// "oyna" was refused with 403) and got a fresh deadline for the question that was cut off.
+TEST_F(MarkazExam, KochirilganOquvchi_OldingiStansiyaHukmiQabulQilinadi_QolganVaqtSaqlanadi) {
+    const QString oquvchi = tayyor("GRAMMATIKA");
+    const QString id = boshla(oquvchi)["attemptId"].toString();
+    const QJsonObject q = savol(id);
+    const int readMs = q["readMs"].toInt();
+    // The student thinks 5 s into the answer window; the last word from the station is then.
+    m.soatniSur(readMs + 5000);
+    ASSERT_EQ(holat(id)["questionState"].toString(), "JONLI");
+
+    const QString ikkinchi = m.kir("+998900000002", "stansiya2-demo");
+    // A station that never ran the attempt has no verdict to give.
+    EXPECT_EQ(post("/exams/" + id + "/finish", {{"reason", "oyna"}}, ikkinchi).holat, 403);
+
+    m.soatniSur(31'000);
+    ASSERT_EQ(holat(id)["questionState"].toString(), "UZILGAN");
+    const auto davom = post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}, ikkinchi);
+    ASSERT_EQ(davom.holat, 200);
+    ASSERT_TRUE(davom.obj()["resumed"].toBool());
+    const QJsonObject yangi = post("/exams/" + id + "/question", {}, ikkinchi).obj()["question"].toObject();
+    EXPECT_EQ(yangi["number"].toInt(), 1);
+    EXPECT_NE(yangi["id"], q["id"]);
+    EXPECT_EQ(yangi["answerMs"].toInt(), q["answerMs"].toInt() - 5000) << "what was left, not a fresh window";
+    const qint64 oyna = QDateTime::fromString(yangi["deadlineAt"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch() -
+                        QDateTime::fromString(yangi["issuedAt"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
+    EXPECT_EQ(oyna, yangi["readMs"].toInt() + yangi["answerMs"].toInt()) << "read afresh";
+
+    // The first station may still not run it, nor drop it without a mark...
+    EXPECT_EQ(post("/exams/" + id + "/question", {}, token).holat, 403);
+    EXPECT_EQ(post("/exams/" + id + "/finish", {}, token).holat, 403);
+    // ...but the window exit it kept while it had no contact is recorded, and ends the attempt.
+    const auto kech = post("/exams/" + id + "/finish", {{"reason", "oyna"}}, token);
+    ASSERT_EQ(kech.holat, 200) << kech.tana.toStdString();
+    EXPECT_EQ(kech.obj()["status"].toString(), "YIQILDI");
+    EXPECT_EQ(kech.obj()["result"].toObject()["reason"].toString(), "oyna");
+    const QJsonObject ikkinchidaHolat = m.sorov("GET", "/exams/" + id, std::nullopt, ikkinchi).obj();
+    EXPECT_EQ(ikkinchidaHolat["status"].toString(), "YIQILDI");
+    EXPECT_EQ(qator(oquvchi)["code"].toString(), "ERTAGA");
+}
+
+// A question cut off in its reading window keeps a whole answer window; one whose time ran out
+// before the last contact comes back with none; cut off again, it keeps what it had left of that.
+TEST_F(MarkazExam, UzilganSavol_QolganVaqtOxirgiAloqadanHisoblanadi) {
+    const struct {
+        const char* nom;
+        qint64 oqishdanKeyin;  // when the last contact came, from the end of the reading window
+        int kutilgan;
+    } hollar[] = {{"o'qish paytida", -500, 20000}, {"vaqt tugagach", 20500, 0}, {"o'rtada", 12000, 8000}};
+    const QString ikkinchi = m.kir("+998900000002", "stansiya2-demo");
+    auto uzilsin = [&](const QString& id, const QString& t, qint64 keyin) {
+        m.soatniSur(keyin);
+        m.sorov("GET", "/exams/" + id, std::nullopt, t);
+        m.soatniSur(31'000);
+    };
+    for (const auto& h : hollar) {
+        const QString oquvchi = tayyor("GRAMMATIKA");
+        ASSERT_FALSE(oquvchi.isEmpty()) << h.nom;
+        const QString id = boshla(oquvchi)["attemptId"].toString();
+        uzilsin(id, token, savol(id)["readMs"].toInt() + h.oqishdanKeyin);
+        ASSERT_EQ(post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}, ikkinchi).holat, 200);
+        const QJsonObject yangi = post("/exams/" + id + "/question", {}, ikkinchi).obj()["question"].toObject();
+        EXPECT_EQ(yangi["answerMs"].toInt(), h.kutilgan) << h.nom;
+
+        uzilsin(id, ikkinchi, yangi["readMs"].toInt() + 1000);
+        ASSERT_EQ(post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}).holat, 200);
+        EXPECT_EQ(savol(id)["answerMs"].toInt(), std::max(0, h.kutilgan - 1000)) << h.nom;
+        ASSERT_EQ(post("/exams/" + id + "/finish", {{"reason", "vaqt"}}).holat, 200);
+    }
+}
+
 // Hazard: silence was measured on the wall clock, so the centre's clock stepping forward (as NTP
 // may set it) interrupted exams that had been in touch all along. Only time that really passes
 // without a word does; after a restart an attempt counts from the server's start.
