@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
@@ -48,9 +50,11 @@ struct IlovaSharoiti {
     std::shared_ptr<Reyestr> reyestr;
     // How long startup waits for the automatic sign-in.
     std::chrono::milliseconds kirishKutish{6000};
-    // The update server and the install step; the built-in ones when not given.
+    // The update server, the install step and the keys a manifest must be signed with; the
+    // built-in ones when not given.
     std::optional<QUrl> yangilanishAsosi;
     std::shared_ptr<YangilanishTizimi> yangilanishTizimi;
+    std::optional<QList<QByteArray>> yangilanishKalitlari;
     // Told the name of each startup step as it begins (for diagnostics and tests).
     std::function<void(const QString&)> qadam;
 };

@@ -15,6 +15,8 @@
 #include "app/platforma/nutq_jurnali.h"
 #include "app/platforma/platforma_messengeri.h"
 #include "app/royxat/http_tester_manba.h"
+#include "app/royxat/royxat_boshqaruv.h"
+#include "app/royxat_tinchligi.h"
 
 #include <QCoreApplication>
 
@@ -66,7 +68,8 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
         },
         std::make_shared<HttpYangilanishTarmogi>(sharoit.yangilanishAsosi ? *sharoit.yangilanishAsosi
                                                                           : yangilanishAsosi()),
-        sharoit.yangilanishTizimi ? sharoit.yangilanishTizimi : standartYangilanishTizimi());
+        sharoit.yangilanishTizimi ? sharoit.yangilanishTizimi : standartYangilanishTizimi(), ilovaVersiyasi(),
+        sharoit.yangilanishKalitlari ? *sharoit.yangilanishKalitlari : ichkiKalitlar());
 
     // 8. An update staged by an earlier run goes in before anything else is built.
     qadam("boshidaQollash");
@@ -75,9 +78,11 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
         co_return;
     }
 
-    // 9. From now on a staged update installs as soon as no exam holds the lock.
+    // 9. From now on a staged update installs once no exam holds the lock, no verdict is on its
+    // way, and the operator's list has been at rest a while (it is not before the UI shows).
     qadam("fondaYangilanish");
-    avtoOrnatishniUlash(yangilanish, examQulfi, [chiq = sharoit.chiq] {
+    auto tinchlik = std::make_shared<EkranTinchligi>();
+    avtoOrnatishniUlash(yangilanish, examQulfi, tinchlik, [chiq = sharoit.chiq] {
         if (chiq) chiq(0);
     });
     yangilanish->fondaBoshla();
@@ -142,6 +147,12 @@ QCoro::Task<> ilovaMain(IlovaSharoiti sharoit) {
     qadam("ilova");
     auto* ilova = new ExamIlova(reyestr);
     if (sharoit.korsat) sharoit.korsat(ilova);
+    // The list screen is up: the automatic install watches it, and a freshly installed version
+    // has proved that it starts.
+    tinchlikniKuzat(tinchlik, reyestr->oqi(royxatProvider));
+    navbatga([y = std::weak_ptr<ExamYangilanish>(yangilanish)] {
+        if (const auto yy = y.lock()) yy->royxatgaYetdi();
+    });
 }
 
 }  // namespace zumrak

@@ -285,7 +285,22 @@ void disk(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
 }
 
 void yangilanish(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
-    if (f.tayyorVersiya)
+    if (!f.yangilanishKalitiBor)
+        b << band(D::ogohlantirish, "Yangilanish",
+                  QStringLiteral("o'chirilgan: dastur yangilanish imzosi kalitisiz yig'ilgan, stansiya o'zini "
+                                 "yangilamaydi"),
+                  QStringLiteral("markazdan imzo kaliti bilan yig'ilgan dasturni so'rang"));
+    else if (f.yangilanishPapkasi.isEmpty())
+        b << band(D::ogohlantirish, "Yangilanish",
+                  QStringLiteral("o'chirilgan: yangilanish papkasi yo'q (LOCALAPPDATA o'rnatilmagan)"),
+                  QStringLiteral("stansiyani oddiy Windows foydalanuvchisi sessiyasida ishga tushiring"));
+    else if (!f.ornatishYozilarmi)
+        b << band(D::ogohlantirish, "Yangilanish",
+                  QStringLiteral("o'rnatish papkasiga yozib bo'lmaydi (%1), stansiya o'zini yangilamaydi")
+                      .arg(f.ornatishPapkasi),
+                  QStringLiteral("dasturni paket menejeri yoki o'rnatuvchi bilan yangilang, yoki stansiya "
+                                 "foydalanuvchisiga shu papkaga yozish huquqini bering"));
+    else if (f.tayyorVersiya)
         b << band(D::ogohlantirish, "Yangilanish",
                   QStringLiteral("%1 versiya yuklangan, stansiya keyingi ochilishda o'rnatadi va o'zi qayta "
                                  "ochiladi")
@@ -296,6 +311,12 @@ void yangilanish(const TayyorlikFaktlari& f, QList<TayyorlikBandi>& b) {
                   QStringLiteral("eskirgan yozuv bor, keyingi ochilishda o'chiriladi"));
     else
         b << band(D::tayyor, "Yangilanish", QStringLiteral("kutilayotgan yangilanish yo'q"));
+    if (f.muvaffaqiyatsizVersiya)
+        b << band(D::ogohlantirish, "Yangilanish",
+                  QStringLiteral("%1 versiya o'rnatilmadi (%2), undan yangisi chiqquncha qayta yuklanmaydi")
+                      .arg(*f.muvaffaqiyatsizVersiya, f.muvaffaqiyatsizSabab),
+                  QStringLiteral("yangilanish papkasidagi almashtir.log faylini (%1) texnik yordamga yuboring")
+                      .arg(f.yangilanishPapkasi));
 }
 
 }  // namespace

@@ -60,9 +60,16 @@ struct TayyorlikFaktlari {
     QString papka;
     std::optional<qint64> boshJoyBayt;
 
-    // The updater's staging folder.
+    // The self-update.
+    bool yangilanishKalitiBor = true;   // a signing key is built in (else self-update is off)
+    QString yangilanishPapkasi;         // the staging folder; empty: none (self-update is off)
+    QString ornatishPapkasi;            // the folder an update replaces
+    bool ornatishYozilarmi = true;      // and whether the station's user can replace it
     bool yangilanishYozuviBor = false;
     std::optional<QString> tayyorVersiya;  // a staged update the next start installs
+    // The newest version (above the running one) whose install failed, and why.
+    std::optional<QString> muvaffaqiyatsizVersiya;
+    QString muvaffaqiyatsizSabab;
 };
 
 enum class TayyorlikDarajasi { tayyor, ogohlantirish, xato };

@@ -1,5 +1,6 @@
 #include "app/tayyorlik_tekshiruvi.h"
 
+#include "almashtir/yozuvlar.h"
 #include "app/core/fayl.h"
 #include "app/core/http_auth_tarmoq.h"
 #include "app/core/http_mijoz.h"
@@ -211,11 +212,25 @@ QCoro::Task<TayyorlikFaktlari> tayyorlikFaktlari(TayyorlikSharoiti sharoit) {
     const QStorageInfo disk(sharoit.papka);
     if (disk.isValid() && disk.isReady()) f.boshJoyBayt = disk.bytesAvailable();
 
-    // An update staged by an earlier run.
-    if (sharoit.yangilanishTizimi) {
-        const QString yol = sharoit.yangilanishTizimi->kutilayotganYoli();
-        f.yangilanishYozuviBor = QFileInfo::exists(yol);
-        if (const auto t = tayyorYangilanishniOqi(yol, sharoit.joriyVersiya)) f.tayyorVersiya = t->versiya;
+    // The self-update: whether it can work here, and what an earlier run left.
+    if (const auto& t = sharoit.yangilanishTizimi) {
+        f.yangilanishKalitiBor = !sharoit.yangilanishKalitlari.isEmpty();
+        f.yangilanishPapkasi = t->papka();
+        f.ornatishPapkasi = t->ornatishPapkasi();
+        f.ornatishYozilarmi = almashtir::yozilarmi(fsYol(f.ornatishPapkasi));
+        if (!t->papka().isEmpty()) {
+            f.yangilanishYozuviBor = QFileInfo::exists(t->kutilayotganYoli());
+            if (const auto tt = tayyorYangilanishniOqi(t->papka(), sharoit.joriyVersiya, sharoit.yangilanishKalitlari))
+                f.tayyorVersiya = tt->versiya;
+            for (const auto& m : almashtir::muvaffaqiyatsizlar(fsYol(t->papka()))) {
+                const QString v = QString::fromStdString(m.versiya);
+                if (versiyaSolishtir(v, sharoit.joriyVersiya) == 1 &&
+                    (!f.muvaffaqiyatsizVersiya || versiyaSolishtir(v, *f.muvaffaqiyatsizVersiya) == 1)) {
+                    f.muvaffaqiyatsizVersiya = v;
+                    f.muvaffaqiyatsizSabab = QString::fromStdString(m.sabab);
+                }
+            }
+        }
     }
 
     f.nutq = co_await std::move(nutq);

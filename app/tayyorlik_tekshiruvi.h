@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/versiya.h"
+#include "app/platforma/manifest_imzosi.h"
 #include "app/tayyorlik.h"
 
 #include <QByteArray>
@@ -26,6 +27,7 @@ struct TayyorlikSharoiti {
     QString papka;                                   // the support folder
     std::shared_ptr<kanal::Messenger> messenger;     // the host's services answer on it
     std::shared_ptr<YangilanishTizimi> yangilanishTizimi;
+    QList<QByteArray> yangilanishKalitlari = ichkiKalitlar();
     QString joriyVersiya = ilovaVersiyasi();
     qint64 kirishMs = 6000;  // the sign-in
     qint64 serverMs = 4000;  // the request to the waiting list
@@ -33,8 +35,9 @@ struct TayyorlikSharoiti {
 };
 
 // Gathers the facts: reads the files, signs in for real (and signs out again), asks the server
-// for one page of the list, and asks each native service "holat". Nothing is changed on disk and
-// nothing is sent to the exam endpoints. Never throws.
+// for one page of the list, and asks each native service "holat". Nothing is changed on disk (the
+// installation folder's write test removes its file at once) and nothing is sent to the exam
+// endpoints. Never throws.
 QCoro::Task<TayyorlikFaktlari> tayyorlikFaktlari(TayyorlikSharoiti sharoit);
 
 // The server's clock minus ours from a reply's "date" header (whole seconds), read between

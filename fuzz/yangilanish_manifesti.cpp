@@ -1,7 +1,8 @@
 // The update manifest as the server may send it: strict UTF-8, the JSON reader, the manifest's
 // rules. What passes names a file the station will fetch and write, so it must be exactly the
 // version's zip (no path in it), with a digest and a size it can check; and the reader must not
-// take anything but one JSON value for a manifest.
+// take anything but one JSON value for a manifest. (Its signature is checked by libsodium, outside
+// this target.)
 //   build/fuzz/fuzz/fuzz_yangilanish_manifesti -dict=fuzz/yangilanish_manifesti.dict korpus fuzz/tohum/yangilanish_manifesti
 #include "app/core/http_mijoz.h"
 #include "app/platforma/exam_manifest.h"
@@ -47,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bayt, std::size_t soni
         topildi("a file name that is not the version's zip");
     if (!xesh.match(m->sha256).hasMatch()) topildi("a digest that is not 64 lower-case hex digits");
     if (m->sizeBytes <= 0) topildi("a size that is not positive");
+    if (m->sizeBytes > ExamManifest::engKattaHajm) topildi("a size over the largest update");
     return 0;
 }

@@ -27,8 +27,19 @@ std::optional<ExamManifest> ExamManifest::fromJson(const QJsonValue& qiymat) {
     // JSON numbers arrive as doubles: only a whole number in the exact range counts.
     if (!hajm.isDouble()) return std::nullopt;
     const double h = hajm.toDouble();
-    if (!(h > 0) || h > 9007199254740992.0 || std::floor(h) != h) return std::nullopt;
-    return ExamManifest{version.toString(), file.toString(), xesh, static_cast<qint64>(h)};
+    if (!(h > 0) || h > double(engKattaHajm) || std::floor(h) != h) return std::nullopt;
+    return ExamManifest{version.toString(), file.toString(), xesh, static_cast<qint64>(h),
+                        o.value(QStringLiteral("signature")), o.value(QStringLiteral("signatureKey"))};
+}
+
+QJsonObject ExamManifest::toJson() const {
+    QJsonObject o{{QStringLiteral("version"), version},
+                  {QStringLiteral("file"), file},
+                  {QStringLiteral("sha256"), sha256},
+                  {QStringLiteral("sizeBytes"), sizeBytes}};
+    if (!signature.isUndefined() && !signature.isNull()) o.insert(QStringLiteral("signature"), signature);
+    if (!signatureKey.isUndefined() && !signatureKey.isNull()) o.insert(QStringLiteral("signatureKey"), signatureKey);
+    return o;
 }
 
 }  // namespace zumrak

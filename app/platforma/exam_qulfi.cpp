@@ -143,15 +143,35 @@ void ExamQulfi::_hukmniBoshla(KutilayotganYiqilish yozuv) {
     Tamomlovchi<bool> natija;
     _yuborish = natija;
     // The delivery keeps its own copies: it goes on after `tugat` and after this object.
-    yolgaQoy(_yubor(_jurnal, std::move(yozuv), _hukmYuboruvchi, _yetkazish, natija,
-                    _yetkazishHolati, QPointer<ExamQulfi>(this)),
-             "qulf hukmi");
+    yetkazishniKuzat(_yubor(_jurnal, std::move(yozuv), _hukmYuboruvchi, _yetkazish, natija,
+                            _yetkazishHolati, QPointer<ExamQulfi>(this)),
+                     "qulf hukmi");
+    emit ozgardi();
 }
 
 void ExamQulfi::_xatoQoy(const QString& xato) {
     if (_qoldiqXatosi == xato) return;
     _qoldiqXatosi = xato;
     emit ozgardi();
+}
+
+void ExamQulfi::yetkazishniKuzat(QCoro::Task<> yetkazish, const char* nom) {
+    ++_yetkazishlar;
+    auto kuzat = [](ExamQulfi* qulf, Qorovul q, QCoro::Task<> t) -> QCoro::Task<> {
+        std::exception_ptr xato;
+        try {
+            co_await std::move(t);
+        } catch (...) {
+            xato = std::current_exception();
+        }
+        if (q) {
+            --qulf->_yetkazishlar;
+            emit qulf->ozgardi();
+        }
+        // Reported where every background task's failure is.
+        if (xato) std::rethrow_exception(xato);
+    };
+    yolgaQoy(kuzat(this, _tirik.qorovul(), std::move(yetkazish)), nom);
 }
 
 QCoro::Task<> ExamQulfi::_yubor(std::shared_ptr<QulfJurnali> jurnal, KutilayotganYiqilish yozuv,

@@ -119,6 +119,13 @@ public:
     // verdict stayed in the journal.
     QCoro::Task<bool> yuborishniKut();
 
+    // Runs another verdict's delivery in the background (the exam controller's time-out finish)
+    // and counts it as on its way until it ends; `ozgardi` fires when it does.
+    void yetkazishniKuzat(QCoro::Task<> yetkazish, const char* nom);
+    // A verdict (window exit or another) is still on its way to the server: the updater does not
+    // restart the station meanwhile.
+    bool yetkazilmoqdami() const { return _yetkazishlar > 0; }
+
     // Releases the channel's exit handler; the registry calls it when it goes away. A delivery
     // already running goes on.
     void yoqot();
@@ -155,6 +162,7 @@ private:
     QString _qoldiqXatosi;
     bool _hukmBerildi = false;  // a verdict is on its way for the locked attempt
     std::uint64_t _tugatishlar = 0;  // `tugat` calls so far; a start that saw one is void
+    int _yetkazishlar = 0;           // deliveries still running
     bool _yoqotilgan = false;
     Tirik _tirik;
 };

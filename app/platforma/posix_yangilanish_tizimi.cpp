@@ -49,7 +49,7 @@ struct ZipFaylYopuvchi {
 
 PosixYangilanishTizimi::PosixYangilanishTizimi(std::shared_ptr<JarayonYurgizuvchi> yurgizuvchi,
                                                JarayonMalumoti jarayon, QString papka)
-    : _yurgizuvchi(std::move(yurgizuvchi)), _jarayon(std::move(jarayon)), _papka(std::move(papka)) {}
+    : YangilanishTizimi(std::move(papka), std::move(jarayon), std::move(yurgizuvchi)) {}
 
 QString PosixYangilanishTizimi::standartPapka() {
     return faylYoli(faylYoli(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
@@ -119,60 +119,6 @@ QCoro::Task<> PosixYangilanishTizimi::zipOch(QString zipYoli, QString papka) {
         chiqish.close();
         if (y.unixRejim) chiqish.setPermissions(ruxsatlar(*y.unixRejim));
     }
-    co_return;
-}
-
-QString PosixYangilanishTizimi::shMatni(const QString& qiymat) {
-    return u'\'' + QString(qiymat).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
-}
-
-QString PosixYangilanishTizimi::skriptMatni(qint64 pid, const QString& log, const QString& src,
-                                            const QString& dest, const QString& pending,
-                                            const QString& exe) {
-    return QStringLiteral("#!/bin/sh\n") +
-           "pid=" + QString::number(pid) + "\n"
-           "log=" + shMatni(log) + "\n"
-           "src=" + shMatni(src) + "\n"
-           "dest=" + shMatni(dest) + "\n"
-           "pending=" + shMatni(pending) + "\n"
-           "exe=" + shMatni(exe) + "\n" +
-           QStringLiteral(
-               "vaqt() { date '+%Y-%m-%d %H:%M:%S'; }\n"
-               "echo \"[$(vaqt)] kutish: PID $pid\" > \"$log\"\n"
-               // A process that has ended but is not yet reaped by its parent still answers kill -0.
-               "while kill -0 \"$pid\" 2>/dev/null; do\n"
-               "  case \"$(cat \"/proc/$pid/stat\" 2>/dev/null)\" in *\") Z \"*) break ;; esac\n"
-               "  sleep 1\n"
-               "done\n"
-               "echo \"[$(vaqt)] jarayon tugadi, ko'chirish\" >> \"$log\"\n"
-               "cp -Rf \"$src/.\" \"$dest/\" >> \"$log\" 2>&1\n"
-               "kod=$?\n"
-               "if [ \"$kod\" -ne 0 ]; then\n"
-               "  echo \"[$(vaqt)] XATO: cp $kod — eski versiya ochiladi\" >> \"$log\"\n"
-               "  rm -f \"$pending\"\n"
-               "  \"$exe\" </dev/null >/dev/null 2>&1 &\n"
-               "  exit 1\n"
-               "fi\n"
-               "rm -rf \"$src\"\n"
-               "rm -f \"$pending\"\n"
-               "echo \"[$(vaqt)] tugadi, ilova qayta ochilmoqda\" >> \"$log\"\n"
-               "\"$exe\" </dev/null >/dev/null 2>&1 &\n"
-               "echo \"[$(vaqt)] ochildi: PID $!\" >> \"$log\"\n");
-}
-
-QCoro::Task<> PosixYangilanishTizimi::almashtir(QString pending) {
-    const QString dest = QFileInfo(_jarayon.exe).absolutePath();
-    const QString skript = faylYoli(_papka, QStringLiteral("almashtir.sh"));
-    const QString matn = skriptMatni(_jarayon.pid, faylYoli(_papka, QStringLiteral("almashtir.log")),
-                                     pending, dest, _kutilayotganYoli(), _jarayon.exe);
-    try {
-        atomikYoz(skript, matn.toUtf8());
-    } catch (const FaylXatosi& x) {
-        throw YangilanishXatosi(QString::fromUtf8(x.what()));
-    }
-    const QStringList argumentlar{skript};
-    if (!_yurgizuvchi->ajratibBoshla(QStringLiteral("/bin/sh"), argumentlar))
-        throw YangilanishXatosi("almashtir.sh ishga tushmadi: " + skript);
     co_return;
 }
 

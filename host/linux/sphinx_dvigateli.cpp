@@ -30,8 +30,13 @@ SphinxDvigateli::SphinxDvigateli(std::string model) : _model(std::move(model)) {
 SphinxDvigateli::~SphinxDvigateli() { buz(); }
 
 std::string SphinxDvigateli::wavYoli() {
+#ifdef ZUMRAK_MIKROFON_FAYLI
     const char* w = std::getenv("ZUMRAK_MIKROFON_WAV");
     return w ? w : "";
+#else
+    // A station's microphone is never replaced from its environment.
+    return {};
+#endif
 }
 
 StandartMikrofon SphinxDvigateli::standartMikrofon() {

@@ -17,8 +17,8 @@ namespace zumrak::host {
 
 // Speech recognition on Linux: one PocketSphinx decoder with a JSGF grammar of the expected
 // phrases, fed with whole utterances cut by
-// `NutqChegarasi` from the default PulseAudio source, or from the WAV file named by
-// ZUMRAK_MIKROFON_WAV.
+// `NutqChegarasi` from the default PulseAudio source, or (in test builds: ZUMRAK_MIKROFON_FAYLI)
+// from the WAV file named by ZUMRAK_MIKROFON_WAV.
 class SphinxDvigateli final : public NutqDvigateli {
 public:
     // `model`: the folder holding the en-US acoustic model folder "en-us" and its dictionary.

@@ -35,6 +35,8 @@ F tayyorStansiya() {
     f.xizmatKutishMs = 3000;
     f.papka = QStringLiteral("/p");
     f.boshJoyBayt = 5LL * 1024 * 1024 * 1024;
+    f.yangilanishPapkasi = QStringLiteral("/c/yangilanish");
+    f.ornatishPapkasi = QStringLiteral("/o");
     return f;
 }
 
@@ -253,7 +255,33 @@ const Hol hollar[] = {
      "nima qilish kerak: stansiyani exam boshlanishidan oldin bir marta ochib yoping"},
     {"stale update record", [](F& f) { f.yangilanishYozuviBor = true; }, 0, "Yangilanish",
      "! Yangilanish: eskirgan yozuv bor, keyingi ochilishda o'chiriladi"},
+    {"built without a signing key", [](F& f) { f.yangilanishKalitiBor = false; }, 0, "Yangilanish",
+     "! Yangilanish: o'chirilgan: dastur yangilanish imzosi kalitisiz yig'ilgan, stansiya o'zini yangilamaydi — "
+     "nima qilish kerak: markazdan imzo kaliti bilan yig'ilgan dasturni so'rang"},
+    {"no staging folder", [](F& f) { f.yangilanishPapkasi.clear(); }, 0, "Yangilanish",
+     "! Yangilanish: o'chirilgan: yangilanish papkasi yo'q (LOCALAPPDATA o'rnatilmagan) — nima qilish kerak: "
+     "stansiyani oddiy Windows foydalanuvchisi sessiyasida ishga tushiring"},
+    // The package manager's installation (the Debian package) is not the station's to replace.
+    {"installation folder not writable", [](F& f) { f.ornatishYozilarmi = false; }, 0, "Yangilanish",
+     "! Yangilanish: o'rnatish papkasiga yozib bo'lmaydi (/o), stansiya o'zini yangilamaydi — nima qilish kerak: "
+     "dasturni paket menejeri yoki o'rnatuvchi bilan yangilang, yoki stansiya foydalanuvchisiga shu papkaga yozish "
+     "huquqini bering"},
 };
+
+TEST(Tayyorlik, AVersionWhoseInstallFailedIsASecondUpdateLine) {
+    F f = tayyorStansiya();
+    f.muvaffaqiyatsizVersiya = QStringLiteral("1.4.0");
+    f.muvaffaqiyatsizSabab = QStringLiteral("ko'chirib bo'lmadi: Qt6Core.dll");
+    const TayyorlikHisoboti h = tayyorlikHisoboti(f);
+    EXPECT_EQ(h.kod, 0);
+    const QStringList q = h.qatorlar();
+    ASSERT_GE(q.size(), 3);
+    EXPECT_EQ(q[q.size() - 3], QStringLiteral("✓ Yangilanish: kutilayotgan yangilanish yo'q"));
+    EXPECT_EQ(q[q.size() - 2],
+              QStringLiteral("! Yangilanish: 1.4.0 versiya o'rnatilmadi (ko'chirib bo'lmadi: Qt6Core.dll), undan yangisi "
+                             "chiqquncha qayta yuklanmaydi — nima qilish kerak: yangilanish papkasidagi almashtir.log "
+                             "faylini (/c/yangilanish) texnik yordamga yuboring"));
+}
 
 TEST(Tayyorlik, EachFaultNamesItsItemAndOnlyBlockingOnesFailTheExitCode) {
     for (const Hol& h : hollar) {

@@ -466,11 +466,14 @@ def yangilanish(stend):
     """The station updates itself from the demo centre between two exams and never during one:
     an update published while an exam runs is not even looked for until the exam ends; then it
     is fetched, installed, and the new version runs the next exam."""
-    tekshir(stend.yangi, "keyingi versiya dasturi berilmagan (--yangi)")
+    tekshir(stend.yangi and stend.kalit and stend.yordamchi,
+            "keyingi versiya dasturi, kalit yoki yordamchi berilmagan (--yangi, --kalit, --yordamchi)")
     ornatish = os.path.join(stend.papka, "ornatish")
     os.makedirs(ornatish)
     exe = os.path.join(ornatish, "zumrak_exam")
     shutil.copy2(stend.exam_dasturi, exe)
+    # The install helper lies beside the program, as in every installation.
+    shutil.copy2(stend.yordamchi, os.path.join(ornatish, "zumrak_almashtir"))
     versiya = lambda d: subprocess.run([d, "--version"], capture_output=True, text=True,  # noqa: E731
                                        timeout=30).stdout.strip()
     eski, yangi = versiya(exe), versiya(stend.yangi)
@@ -487,7 +490,10 @@ def yangilanish(stend):
     dastur = os.path.join(reliz, "zumrak_exam")
     if subprocess.run(["strip", "-o", dastur, stend.yangi]).returncode != 0:
         shutil.copy2(stend.yangi, dastur)
-    subprocess.run(["bash", stend.chop_et, reliz, nashr], check=True, capture_output=True, timeout=300)
+    shutil.copy2(stend.yordamchi, os.path.join(reliz, "zumrak_almashtir"))
+    # Signed with the repository's test key, which only test builds accept.
+    subprocess.run(["bash", stend.chop_et, reliz, nashr, "--kalit", stend.kalit], check=True,
+                   capture_output=True, timeout=300)
 
     # A check every 2 s instead of every 30 minutes (a switch only test builds have).
     s = stend.stansiya(dastur=exe, ZUMRAK_YANGILANISH_ORALIGI="2")
@@ -549,10 +555,12 @@ def main():
     a.add_argument("--chiqish", required=True)
     a.add_argument("--yangi", help="the same station reporting the next version")
     a.add_argument("--chop-et", help="tools/yangilanish-chop-et")
+    a.add_argument("--kalit", help="the update signing key chop-et signs with (the test key)")
+    a.add_argument("--yordamchi", help="the install helper zumrak_almashtir")
     o = a.parse_args()
     boshi = time.monotonic()
     with Stend(o.ssenariy, o.exam, o.markaz, o.chiqish) as stend:
-        stend.yangi, stend.chop_et = o.yangi, o.chop_et
+        stend.yangi, stend.chop_et, stend.kalit, stend.yordamchi = o.yangi, o.chop_et, o.kalit, o.yordamchi
         SSENARIYLAR[o.ssenariy](stend)
     print(f"e2e {o.ssenariy}: {time.monotonic() - boshi:.1f} s, rasmlar: {o.chiqish}")
 

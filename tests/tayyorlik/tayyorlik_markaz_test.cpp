@@ -3,6 +3,7 @@
 // (there is no capture device here); the session watch of the lock has no D-Bus login session
 // here, so the lock only warns, which does not change the exit code.
 #include "markaz_jarayoni.h"
+#include "ortaq/sinov_imzo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -117,8 +118,13 @@ TEST_F(TayyorlikMarkaz, AReadyStationSignsInReachesTheServerAndExitsWithZero) {
     ASSERT_TRUE(yoz(papka + "/qulf-jurnal.json",
                     R"({"examId":"e-1","tafsil":"fokus","vaqt":"2025-03-04T06:30:00.000Z"})"));
     QDir().mkpath(staging + "/pending-99.0.0");
+    ASSERT_TRUE(yoz(staging + "/pending-99.0.0.royxat", ""));
+    const ExamManifest m = sinov::imzola(
+        ExamManifest{"99.0.0", "zumrak-exam-99.0.0.zip", QString(64, u'a'), 10, QJsonValue::Undefined, QJsonValue::Undefined}, sinov::sinovKaliti());
     ASSERT_TRUE(yoz(staging + "/pending.json",
-                    QJsonDocument(QJsonObject{{"version", "99.0.0"}, {"dir", staging + "/pending-99.0.0"}}).toJson()));
+                    QJsonDocument(QJsonObject{{"version", "99.0.0"}, {"dir", staging + "/pending-99.0.0"},
+                                              {"manifest", m.toJson()}})
+                        .toJson()));
 
     const Natija n = tekshir();
     const QString hammasi = n.qatorlar.join(u'\n');

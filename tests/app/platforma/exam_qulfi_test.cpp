@@ -383,6 +383,7 @@ TEST_F(ExamQulfiTest, ChiqishgaJavobJurnalYozilgachKeladi) {
     EXPECT_EQ(jurnalBor, true);
     ASSERT_TRUE(jurnalda());
     EXPECT_EQ(jurnalda()->tafsil, QStringLiteral("sessiya"));
+    v->oldinga(60000);  // the delivery runs out its retries, so no coroutine outlives the test
 }
 
 // A journal that cannot take a verdict stops the exam before the student is locked in, and

@@ -62,8 +62,9 @@ TEST(WindowsPaketi, IsWhatTheUpdaterExpects) {
         nomlar.insert(y.nom);
     }
     // Unpacked over the installation folder: the program and its plugins at the root.
-    for (const char* kerak : {"zumrak_exam.exe", "platforms/qwindows.dll", "tls/qschannelbackend.dll",
-                              "Qt6Core.dll", "data/litsenziyalar/Onest-OFL.txt"})
+    for (const char* kerak : {"zumrak_exam.exe", "zumrak_almashtir.exe", "platforms/qwindows.dll",
+                              "tls/qschannelbackend.dll", "Qt6Core.dll", "data/litsenziyalar/Onest-OFL.txt",
+                              "data/litsenziyalar/libsodium-ISC.txt"})
         EXPECT_TRUE(nomlar.count(QString::fromUtf8(kerak))) << kerak;
 
 #ifndef Q_OS_WIN

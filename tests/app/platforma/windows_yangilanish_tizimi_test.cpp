@@ -1,5 +1,5 @@
-// The Windows install step as text: the PowerShell commands, the replacement script and the
-// way each is started, read through a runner that runs nothing. Runs on every system.
+// The Windows install step as text: the PowerShell commands and the way they are run, read
+// through a runner that runs nothing; and where updates are staged.
 #include "app/core/fayl.h"
 #include "app/platforma/windows_yangilanish_tizimi.h"
 #include "ortaq/kutib_ol.h"
@@ -17,21 +17,20 @@ namespace {
 using sinov::YozibOluvchi;
 using W = WindowsYangilanishTizimi;
 
-TEST(WindowsYangilanishPapkasi, LocalAppDataElseTheTemporaryFolder) {
-    EXPECT_EQ(W::papkaYoli(QStringLiteral("C:\\Users\\Ali\\AppData\\Local"), QStringLiteral("C:\\Temp")),
+// Never a shared temporary folder: another user could put a "staged update" there.
+TEST(WindowsYangilanishPapkasi, LocalAppDataOrNone) {
+    EXPECT_EQ(W::papkaYoli(QStringLiteral("C:\\Users\\Ali\\AppData\\Local")),
               QStringLiteral("C:\\Users\\Ali\\AppData\\Local\\Zumrak\\exam-yangilanish"));
-    EXPECT_EQ(W::papkaYoli(QStringLiteral("D:\\L\\"), QStringLiteral("C:\\Temp")),
-              QStringLiteral("D:\\L\\Zumrak\\exam-yangilanish"));
-    EXPECT_EQ(W::papkaYoli(QString(), QStringLiteral("C:\\Users\\Ali\\AppData\\Local\\Temp")),
-              QStringLiteral("C:\\Users\\Ali\\AppData\\Local\\Temp\\Zumrak\\exam-yangilanish"));
+    EXPECT_EQ(W::papkaYoli(QStringLiteral("D:\\L\\")), QStringLiteral("D:\\L\\Zumrak\\exam-yangilanish"));
+    EXPECT_EQ(W::papkaYoli(QString()), QString());
+    EXPECT_EQ(W::papkaYoli(QStringLiteral("  ")), QString());
 
     // The same through the real environment (on Windows, and under Wine, LOCALAPPDATA is set).
     const QByteArray eski = qgetenv("LOCALAPPDATA");
     qputenv("LOCALAPPDATA", "X:\\Mahalliy");
     EXPECT_EQ(W::standartPapka(), QStringLiteral("X:\\Mahalliy\\Zumrak\\exam-yangilanish"));
     qunsetenv("LOCALAPPDATA");
-    EXPECT_EQ(W::standartPapka(),
-              QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("\\Zumrak\\exam-yangilanish"));
+    EXPECT_EQ(W::standartPapka(), QString());
     if (!eski.isNull()) qputenv("LOCALAPPDATA", eski);
 }
 
@@ -58,37 +57,6 @@ TEST(WindowsYangilanishBuyruqlari, PathsAreSingleQuotedLiteralsWhateverTheyHold)
                   "Expand-Archive -LiteralPath " + lit + " -DestinationPath 'C:\\p q\\pending-0.1.10' -Force")
             << h.yol;
     }
-}
-
-TEST(WindowsYangilanishSkripti, MatchesTheGoldenTextLineForLine) {
-    const QString papka = QStringLiteral("C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish");
-    const QString matn = W::skriptMatni(
-        4321, papka + "\\almashtir.log", papka + "\\pending-0.1.10",
-        QStringLiteral("C:\\Program Files\\Zumrak 100%"), papka + "\\pending.json",
-        QStringLiteral("C:\\Program Files\\Zumrak 100%\\zumrak_exam.exe"));
-    const QString kutilgan = QStringLiteral(
-        "@echo off\r\n"
-        "chcp 65001 >nul\r\n"
-        "echo [%date% %time%] kutish: PID 4321 > \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\almashtir.log\"\r\n"
-        ":kut\r\n"
-        "tasklist /FI \"PID eq 4321\" 2>nul | find \"4321\" >nul\r\n"
-        "if not errorlevel 1 (\r\n"
-        "  timeout /t 1 /nobreak >nul\r\n"
-        "  goto kut\r\n"
-        ")\r\n"
-        "echo [%date% %time%] jarayon tugadi, ko'chirish >> \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\almashtir.log\"\r\n"
-        "robocopy \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\pending-0.1.10\" \"C:\\Program Files\\Zumrak 100%%\" /E /R:5 /W:1 >> \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\almashtir.log\" 2>&1\r\n"
-        "if %ERRORLEVEL% GEQ 8 (\r\n"
-        "  echo [%date% %time%] XATO: robocopy %ERRORLEVEL% — eski versiya ochiladi >> \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\almashtir.log\"\r\n"
-        "  del \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\pending.json\"\r\n"
-        "  start \"\" \"C:\\Program Files\\Zumrak 100%%\\zumrak_exam.exe\"\r\n"
-        "  exit /b 1\r\n"
-        ")\r\n"
-        "rmdir /s /q \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\pending-0.1.10\"\r\n"
-        "del \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\pending.json\"\r\n"
-        "echo [%date% %time%] tugadi, ilova qayta ochilmoqda >> \"C:\\Users\\Ali Valiyev\\AppData\\Local\\Zumrak\\exam-yangilanish\\almashtir.log\"\r\n"
-        "start \"\" \"C:\\Program Files\\Zumrak 100%%\\zumrak_exam.exe\"\r\n");
-    EXPECT_EQ(matn, kutilgan);
 }
 
 class WindowsYangilanishTizimiTest : public ::testing::Test {
@@ -159,26 +127,6 @@ TEST_F(WindowsYangilanishTizimiTest, UnpackingChecksTheArchiveBeforePowerShellRu
     }
     EXPECT_TRUE(yurgizuvchi->chaqiruvlar.empty());
     EXPECT_FALSE(QFileInfo::exists(maqsad));
-}
-
-TEST_F(WindowsYangilanishTizimiTest, ReplacementWritesTheScriptAndStartsItMinimisedThroughCmd) {
-    const QString pending = QDir::toNativeSeparators(papka.filePath(QStringLiteral("pending-0.1.10")));
-    sinov::kutibOl(tizim.almashtir(pending));
-
-    const QString skript = faylYoli(tizim.papka(), QStringLiteral("almashtir.cmd"));
-    // The folder that holds the running program is the one replaced.
-    EXPECT_EQ(QString::fromUtf8(sinov::fayldanOqi(skript)),
-              W::skriptMatni(777, faylYoli(tizim.papka(), QStringLiteral("almashtir.log")), pending, dastur,
-                             faylYoli(tizim.papka(), QStringLiteral("pending.json")), jarayon.exe));
-    ASSERT_EQ(yurgizuvchi->chaqiruvlar.size(), 1u);
-    const auto& c = yurgizuvchi->chaqiruvlar[0];
-    EXPECT_TRUE(c.ajratilgan);
-    EXPECT_EQ(c.dastur, W::cmdYoli());
-    EXPECT_EQ(c.argumentlar, (QStringList{QStringLiteral("/c"), QStringLiteral("start"), QStringLiteral("/min"),
-                                          QString(), skript}));
-
-    yurgizuvchi->boshlansin = false;
-    EXPECT_THROW(sinov::kutibOl(tizim.almashtir(pending)), YangilanishXatosi);
 }
 
 }  // namespace
