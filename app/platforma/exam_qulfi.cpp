@@ -146,7 +146,7 @@ void ExamQulfi::_hukmniBoshla(KutilayotganYiqilish yozuv) {
     yetkazishniKuzat(_yubor(_jurnal, std::move(yozuv), _hukmYuboruvchi, _yetkazish, natija,
                             _yetkazishHolati, QPointer<ExamQulfi>(this)),
                      "qulf hukmi");
-    emit ozgardi();
+    // Its callers notify once the state around it is set.
 }
 
 void ExamQulfi::_xatoQoy(const QString& xato) {

@@ -22,6 +22,11 @@ namespace shakl = zumrak::sinov::shakl;
 
 namespace {
 
+// A reply's ISO-8601 time in ms since the epoch.
+qint64 vaqtMs(const QJsonValue& v) {
+    return QDateTime::fromString(v.toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
+}
+
 class MarkazExam : public ::testing::Test {
 protected:
     explicit MarkazExam(const QStringList& qoshimcha = {}) : m(qoshimcha) {}
@@ -286,7 +291,13 @@ TEST_F(MarkazExam, KochirilganOquvchi_OldingiStansiyaHukmiQabulQilinadi_QolganVa
     const int readMs = q["readMs"].toInt();
     // The student thinks 5 s into the answer window; the last word from the station is then.
     m.soatniSur(readMs + 5000);
-    ASSERT_EQ(holat(id)["questionState"].toString(), "JONLI");
+    const QJsonObject oxirgi = holat(id);
+    ASSERT_EQ(oxirgi["questionState"].toString(), "JONLI");
+    // What the question had left at that word, on the centre's own clock (a request takes a
+    // few real milliseconds too).
+    const qint64 qolgan = vaqtMs(q["deadlineAt"]) - vaqtMs(oxirgi["serverNow"]);
+    ASSERT_LE(qolgan, q["answerMs"].toInt() - 5000);
+    ASSERT_GT(qolgan, 0);
 
     const QString ikkinchi = m.kir("+998900000002", "stansiya2-demo");
     // A station that never ran the attempt has no verdict to give.
@@ -300,10 +311,10 @@ TEST_F(MarkazExam, KochirilganOquvchi_OldingiStansiyaHukmiQabulQilinadi_QolganVa
     const QJsonObject yangi = post("/exams/" + id + "/question", {}, ikkinchi).obj()["question"].toObject();
     EXPECT_EQ(yangi["number"].toInt(), 1);
     EXPECT_NE(yangi["id"], q["id"]);
-    EXPECT_EQ(yangi["answerMs"].toInt(), q["answerMs"].toInt() - 5000) << "what was left, not a fresh window";
-    const qint64 oyna = QDateTime::fromString(yangi["deadlineAt"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch() -
-                        QDateTime::fromString(yangi["issuedAt"].toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
-    EXPECT_EQ(oyna, yangi["readMs"].toInt() + yangi["answerMs"].toInt()) << "read afresh";
+    EXPECT_EQ(yangi["answerMs"].toInt(), qolgan) << "what was left, not a fresh window";
+    EXPECT_EQ(vaqtMs(yangi["deadlineAt"]) - vaqtMs(yangi["issuedAt"]),
+              yangi["readMs"].toInt() + yangi["answerMs"].toInt())
+        << "read afresh";
 
     // The first station may still not run it, nor drop it without a mark...
     EXPECT_EQ(post("/exams/" + id + "/question", {}, token).holat, 403);
@@ -327,23 +338,31 @@ TEST_F(MarkazExam, UzilganSavol_QolganVaqtOxirgiAloqadanHisoblanadi) {
         int kutilgan;
     } hollar[] = {{"o'qish paytida", -500, 20000}, {"vaqt tugagach", 20500, 0}, {"o'rtada", 12000, 8000}};
     const QString ikkinchi = m.kir("+998900000002", "stansiya2-demo");
-    auto uzilsin = [&](const QString& id, const QString& t, qint64 keyin) {
+    // The last contact `keyin` ms after the question was issued, then silence; the answer time
+    // the question had left then, on the centre's own clock (requests take real time too).
+    auto uzilsin = [&](const QString& id, const QJsonObject& savoli, const QString& t, qint64 keyin) {
         m.soatniSur(keyin);
-        m.sorov("GET", "/exams/" + id, std::nullopt, t);
+        const QJsonObject o = m.sorov("GET", "/exams/" + id, std::nullopt, t).obj();
         m.soatniSur(31'000);
+        return std::clamp<qint64>(vaqtMs(savoli["deadlineAt"]) - vaqtMs(o["serverNow"]), 0,
+                                  savoli["answerMs"].toInt());
     };
     for (const auto& h : hollar) {
         const QString oquvchi = tayyor("GRAMMATIKA");
         ASSERT_FALSE(oquvchi.isEmpty()) << h.nom;
         const QString id = boshla(oquvchi)["attemptId"].toString();
-        uzilsin(id, token, savol(id)["readMs"].toInt() + h.oqishdanKeyin);
+        const QJsonObject birinchi = savol(id);
+        const qint64 qolgan = uzilsin(id, birinchi, token, birinchi["readMs"].toInt() + h.oqishdanKeyin);
+        EXPECT_LE(qolgan, h.kutilgan) << h.nom;
+        EXPECT_GT(qolgan, h.kutilgan - 1000) << h.nom;
         ASSERT_EQ(post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}, ikkinchi).holat, 200);
         const QJsonObject yangi = post("/exams/" + id + "/question", {}, ikkinchi).obj()["question"].toObject();
-        EXPECT_EQ(yangi["answerMs"].toInt(), h.kutilgan) << h.nom;
+        EXPECT_EQ(yangi["answerMs"].toInt(), qolgan) << h.nom;
 
-        uzilsin(id, ikkinchi, yangi["readMs"].toInt() + 1000);
+        const qint64 ikkinchiQolgan = uzilsin(id, yangi, ikkinchi, yangi["readMs"].toInt() + 1000);
+        EXPECT_LE(ikkinchiQolgan, std::max<qint64>(0, qolgan - 1000)) << h.nom;
         ASSERT_EQ(post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}).holat, 200);
-        EXPECT_EQ(savol(id)["answerMs"].toInt(), std::max(0, h.kutilgan - 1000)) << h.nom;
+        EXPECT_EQ(savol(id)["answerMs"].toInt(), ikkinchiQolgan) << h.nom;
         ASSERT_EQ(post("/exams/" + id + "/finish", {{"reason", "vaqt"}}).holat, 200);
     }
 }

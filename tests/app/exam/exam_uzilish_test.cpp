@@ -197,6 +197,8 @@ TEST_F(ExamSinovi, VaqtTugashiHukmiJurnalgaYozilibYetkaziladi) {
         v->oldinga(1);
         EXPECT_EQ(b->faza(), Faza::vaqt) << h.nom;
         EXPECT_EQ(b->qolganMs(), 0) << h.nom;
+        // The updater waits while it is on its way.
+        EXPECT_EQ(qulf->yetkazilmoqdami(), h.vaqtlar.size() > 1) << h.nom;
         if (h.vaqtlar.size() > 1) {
             const auto jurnalda = sinov::kuzat(jurnal->oqi());
             v->oldinga(0);
@@ -209,6 +211,7 @@ TEST_F(ExamSinovi, VaqtTugashiHukmiJurnalgaYozilibYetkaziladi) {
         EXPECT_TRUE(b->yopilgan()) << h.nom;
 
         v->oldinga(60000);  // the finishes outlive the closed exam
+        EXPECT_FALSE(qulf->yetkazilmoqdami()) << h.nom;
         std::vector<qint64> vaqtlar;
         for (const QDateTime& t : manba->tugatishVaqtlari) vaqtlar.push_back(muddat.msecsTo(t));
         EXPECT_EQ(vaqtlar, h.vaqtlar) << h.nom;
