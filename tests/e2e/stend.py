@@ -189,8 +189,11 @@ class Markaz:
             self.p.wait(10)
 
     def sorov(self, usul, yol, tana=None, token=True):
+        """`token`: True for the first station's account, False for none, or a token of its own."""
         sarlavha = {"accept": "application/json"}
-        if token:
+        if isinstance(token, str):
+            sarlavha["authorization"] = "Bearer " + token
+        elif token:
             if not self._token:
                 self._token = self.sorov("POST", "/auth/login", {"phone": TELEFON, "password": PAROL},
                                          token=False)["accessToken"]
@@ -216,8 +219,14 @@ class Markaz:
         """The right and a wrong answer to the attempt's live question, as the test route tells."""
         return self.sorov("GET", "/_sinov/urinish/" + urinish)
 
-    def urinish(self, urinish):
-        return self.sorov("GET", "/exams/" + urinish)
+    def urinish(self, urinish, hisob=None):
+        """The attempt as the station on `hisob` (telephone, password) sees it; the first one's
+        by default (an attempt is shown only to the station running it)."""
+        token = True
+        if hisob:
+            token = self.sorov("POST", "/auth/login", {"phone": hisob[0], "password": hisob[1]},
+                               token=False)["accessToken"]
+        return self.sorov("GET", "/exams/" + urinish, token=token)
 
     def oquvchi(self, studentId):
         return next((r for r in self.hammasi() if r["studentId"] == studentId), None)
