@@ -57,7 +57,7 @@ public:
     int joyla(int en) {
         const int matnEn = std::max(0, en - 2 * izohIch - spinnerOlchami - izohOraliq);
         const int sarlavhaBoy = _sarlavha->heightForWidth(matnEn);
-        const int sababBoy = _sabab->isVisible() ? _sabab->heightForWidth(matnEn) + 4 : 0;
+        const int sababBoy = !_sabab->isHidden() ? _sabab->heightForWidth(matnEn) + 4 : 0;
         const int boy = std::max(spinnerOlchami, sarlavhaBoy + sababBoy) + 2 * izohIch;
         const int x = izohIch + spinnerOlchami + izohOraliq;
         _aylanuvchi->setGeometry(izohIch, izohIch, spinnerOlchami, spinnerOlchami);
@@ -166,7 +166,7 @@ void SanoqKorinishi::setOldingiHukm(const std::optional<QString>& sabab) {
     joyla();
 }
 
-QWidget* SanoqKorinishi::oldingiHukmIzohi() const { return _izoh->isVisible() ? _izoh : nullptr; }
+QWidget* SanoqKorinishi::oldingiHukmIzohi() const { return _izoh->isHidden() ? nullptr : _izoh; }
 
 void SanoqKorinishi::setRaqam(int raqam) {
     if (raqam == _raqam)
@@ -204,7 +204,7 @@ void SanoqKorinishi::joyla() {
     }
     const int qoidaBoy = y + qatorBoy;
     const int diskYoyilishi = (_disk->height() - diskOlchami) / 2;
-    const int izohBoy = _izoh->isVisible() ? _izoh->joyla(ustun) + diskdanIzohga : 0;
+    const int izohBoy = !_izoh->isHidden() ? _izoh->joyla(ustun) + diskdanIzohga : 0;
     const int ustunBoy =
         _qadam->height() + 22 + salomBoy + 26 + qoidaBoy + 34 + diskOlchami + izohBoy;
 

@@ -176,7 +176,7 @@ TEST_F(EkranRasmlari, SanoqOldingiHukmniKutadi) {
         v->oldinga(0);
         manba->boshlash.ushla();
         ExamEkrani& e = ekranQur(olcham);
-        v->oldinga(2000);
+        v->oldinga(2600);  // at "1", its pop-in over
         auto* sanoq = qobject_cast<SanoqKorinishi*>(e.asosiy());
         ASSERT_NE(sanoq, nullptr);
         ASSERT_NE(sanoq->oldingiHukmIzohi(), nullptr);
