@@ -71,7 +71,7 @@ std::optional<Urinish> ExamXizmati::_yukla(const QString& id) {
     QSqlQuery q = _ombor.ishla(
         QStringLiteral("SELECT id, oquvchi_id, qadam, stansiya_id, holat, savollar, javoblar, togrilar, savol_holati,"
                        " uzilgan, joriy_savol, berish_soni, berilgan, muddat, read_ms, answer_ms, muddatli,"
-                       " boshlangan, tugagan, oxirgi_aloqa, sabab, natija FROM urinishlar WHERE id = ?"),
+                       " boshlangan, tugagan, oxirgi_aloqa, sabab, natija, qolgan_ms FROM urinishlar WHERE id = ?"),
         {id});
     if (!q.next()) return std::nullopt;
     Urinish u;
@@ -98,6 +98,7 @@ std::optional<Urinish> ExamXizmati::_yukla(const QString& id) {
     u.oxirgiAloqa = q.value(19).toLongLong();
     u.sabab = q.value(20).toString();
     u.natija = q.value(21).toString();
+    if (!q.value(22).isNull()) u.qolganMs = q.value(22).toLongLong();
     return u;
 }
 
@@ -108,8 +109,8 @@ void ExamXizmati::_saqla(const Urinish& u) {
     _ombor.ishla(
         QStringLiteral("INSERT INTO urinishlar (id, oquvchi_id, qadam, stansiya_id, holat, savollar, javoblar,"
                        " togrilar, savol_holati, uzilgan, joriy_savol, berish_soni, berilgan, muddat, read_ms,"
-                       " answer_ms, muddatli, boshlangan, tugagan, oxirgi_aloqa, sabab, natija)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+                       " answer_ms, muddatli, boshlangan, tugagan, oxirgi_aloqa, sabab, natija, qolgan_ms)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
                        " ON CONFLICT(id) DO UPDATE SET stansiya_id = excluded.stansiya_id,"
                        " holat = excluded.holat, javoblar = excluded.javoblar, togrilar = excluded.togrilar,"
                        " savol_holati = excluded.savol_holati, uzilgan = excluded.uzilgan,"
@@ -117,20 +118,33 @@ void ExamXizmati::_saqla(const Urinish& u) {
                        " berilgan = excluded.berilgan, muddat = excluded.muddat, read_ms = excluded.read_ms,"
                        " answer_ms = excluded.answer_ms, muddatli = excluded.muddatli,"
                        " tugagan = excluded.tugagan, oxirgi_aloqa = excluded.oxirgi_aloqa,"
-                       " sabab = excluded.sabab, natija = excluded.natija"),
+                       " sabab = excluded.sabab, natija = excluded.natija, qolgan_ms = excluded.qolgan_ms"),
         {u.id, u.oquvchiId, u.qadam, u.stansiyaId, u.holat, savollar, u.javoblar, u.togrilar, u.savolHolati,
          u.uzilgan, yoki(u.joriySavol), u.berishSoni, u.berilgan, u.muddat, u.readMs, u.answerMs, u.muddatli,
          u.boshlangan, u.tugagan ? QVariant(*u.tugagan) : QVariant(), u.oxirgiAloqa, yoki(u.sabab),
-         yoki(u.natija)});
+         yoki(u.natija), u.qolganMs ? QVariant(*u.qolganMs) : QVariant()});
 }
 
-Urinish ExamXizmati::_ol(const Hisob& h, const QString& id) {
+Urinish ExamXizmati::_ol(const Hisob& h, const QString& id, bool hukm) {
     _holatlar.uzilganlarniBelgila();
     const std::optional<Urinish> u = _yukla(id);
     if (!u) throw topilmadi();
-    if (u->stansiyaId != h.id)
+    // A station that lost contact keeps its verdict and sends it when it can, by which time the
+    // student may have been moved to another station: the failure still stands.
+    const bool ushlagan =
+        hukm && _ombor.bitta(QStringLiteral("SELECT 1 FROM urinish_stansiyalari"
+                                            " WHERE urinish_id = ? AND stansiya_id = ?"),
+                             {id, h.id})
+                    .isValid();
+    if (u->stansiyaId != h.id && !ushlagan)
         throw Rad(403, QStringLiteral("BOSHQA_STANSIYA"), QStringLiteral("Bu exam boshqa stansiyada ketmoqda"));
     return *u;
+}
+
+void ExamXizmati::_stansiyaniYoz(const QString& id, qint64 stansiyaId) {
+    _ombor.ishla(QStringLiteral("INSERT OR IGNORE INTO urinish_stansiyalari (urinish_id, stansiya_id)"
+                                " VALUES (?, ?)"),
+                 {id, stansiyaId});
 }
 
 SavolBandi ExamXizmati::_joriyBand(const Urinish& u) {
@@ -150,6 +164,9 @@ void ExamXizmati::_savolBer(Urinish& u, qint64 hozir) {
     u.readMs = oqishMs(s);
     u.muddatli = s.muddatli && q.answerSeconds > 0;
     u.answerMs = q.answerSeconds > 0 ? q.answerSeconds * 1000 : 20000;
+    // A question cut off and issued again is read afresh but answered in the time it had left.
+    if (u.qolganMs && u.muddatli) u.answerMs = int(std::clamp<qint64>(*u.qolganMs, 0, u.answerMs));
+    u.qolganMs.reset();
     u.muddat = hozir + u.readMs + u.answerMs;
 }
 
@@ -253,8 +270,12 @@ QJsonObject ExamXizmati::boshla(const Hisob& h, const QJsonObject& tana) {
         if (!o->canStart)
             throw Rad(409, QStringLiteral("EXAM_DAVOM_ETMOQDA"),
                       QStringLiteral("Bu o'quvchi hozir boshqa stansiyada examda"));
-        // Taking up an interrupted attempt: the question that was cut off is issued afresh.
+        // Taking up an interrupted attempt: the question that was cut off is issued again, with
+        // the answer time it had left when the attempt was last heard from (losing contact must
+        // not buy a fresh deadline).
         Urinish u = *_yukla(o->davom->attemptId);
+        if (u.savolHolati == jonli && u.muddatli)
+            u.qolganMs = std::clamp<qint64>(u.muddat - u.oxirgiAloqa, 0, u.answerMs);
         u.stansiyaId = h.id;
         u.uzilgan = false;
         u.savolHolati = berilmagan;
@@ -263,6 +284,7 @@ QJsonObject ExamXizmati::boshla(const Hisob& h, const QJsonObject& tana) {
         _holatlar.aloqa(u.id);
         if (!deferMi(tana)) _savolBer(u, hozir);
         _saqla(u);
+        _stansiyaniYoz(u.id, h.id);
         const QJsonObject javob = _urinishJson(u, true, hozir);
         t.tasdiqla();
         return javob;
@@ -295,6 +317,7 @@ QJsonObject ExamXizmati::boshla(const Hisob& h, const QJsonObject& tana) {
     _holatlar.aloqa(u.id);
     if (!deferMi(tana)) _savolBer(u, hozir);
     _saqla(u);
+    _stansiyaniYoz(u.id, h.id);
     const QJsonObject javob = _urinishJson(u, false, hozir);
     t.tasdiqla();
     return javob;
@@ -390,7 +413,7 @@ QJsonObject ExamXizmati::tugat(const Hisob& h, const QString& id, const QJsonObj
         throw Rad(400, QStringLiteral("NOTOGRI_SABAB"), QStringLiteral("\"reason\" \"vaqt\" yoki \"oyna\" bo'lishi mumkin"));
 
     Tranzaksiya t(_ombor);
-    Urinish u = _ol(h, id);
+    Urinish u = _ol(h, id, sababli);
     const qint64 hozir = _soat.hozirMs();
     // A finish for an attempt that has already ended (a retried time-out, a window exit delivered
     // late from the journal) changes nothing and returns the result it has.
@@ -407,7 +430,9 @@ QJsonObject ExamXizmati::tugat(const Hisob& h, const QString& id, const QJsonObj
             u.joriySavol.clear();
         } else {
             // Never throw answered questions away: an abandoned attempt with progress waits to
-            // be continued.
+            // be continued, its cut-off question with the time it had left.
+            if (u.savolHolati == jonli && u.muddatli)
+                u.qolganMs = std::clamp<qint64>(u.muddat - hozir, 0, u.answerMs);
             u.uzilgan = true;
             u.savolHolati = berilmagan;
             u.joriySavol.clear();

@@ -40,6 +40,8 @@ struct Urinish {
     int readMs = 0;
     int answerMs = 0;
     bool muddatli = true;
+    // A cut-off question's answer time left at the last contact, for its next issue.
+    std::optional<qint64> qolganMs;
     qint64 boshlangan = 0;
     std::optional<qint64> tugagan;
     qint64 oxirgiAloqa = 0;  // wall clock, for whoever reads the database; silence is timed in Holatlar
@@ -72,7 +74,10 @@ public:
     Qoidalar qoidalar();
 
 private:
-    Urinish _ol(const Hisob& h, const QString& id);
+    // The attempt, for its own station; `hukm`: a window-exit or time-out verdict, which every
+    // station that has run the attempt may still deliver. Throws Rad 404 or 403.
+    Urinish _ol(const Hisob& h, const QString& id, bool hukm = false);
+    void _stansiyaniYoz(const QString& id, qint64 stansiyaId);
     std::optional<Urinish> _yukla(const QString& id);
     void _saqla(const Urinish& u);
     void _savolBer(Urinish& u, qint64 hozir);

@@ -43,6 +43,18 @@ const char* const sxema[] = {
     " answer_ms INTEGER, muddatli INTEGER NOT NULL DEFAULT 1, boshlangan INTEGER NOT NULL,"
     " tugagan INTEGER, oxirgi_aloqa INTEGER NOT NULL, sabab TEXT, natija TEXT)",
     "CREATE INDEX IF NOT EXISTS urinishlar_oquvchi ON urinishlar (oquvchi_id, holat)",
+    // Every station that has run an attempt: a verdict it kept while it lost contact still
+    // counts after the attempt moved to another station.
+    "CREATE TABLE IF NOT EXISTS urinish_stansiyalari ("
+    " urinish_id TEXT NOT NULL REFERENCES urinishlar(id), stansiya_id INTEGER NOT NULL,"
+    " PRIMARY KEY (urinish_id, stansiya_id))",
+};
+
+// Columns added after the first release, with their definitions: an older database gets them.
+const char* const yangiUstunlar[][3] = {
+    // The answer time a cut-off question had left at the attempt's last contact; the question
+    // is issued again with it when the attempt is taken up (NULL: a fresh window).
+    {"urinishlar", "qolgan_ms", "INTEGER"},
 };
 
 }  // namespace
@@ -84,6 +96,15 @@ Ombor::~Ombor() {
 void Ombor::_sxema() {
     Tranzaksiya t(*this);
     for (const char* s : sxema) ishla(QString::fromUtf8(s));
+    for (const auto& [jadval, ustun, tur] : yangiUstunlar) {
+        bool bor = false;
+        QSqlQuery q =
+            ishla(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {QString::fromUtf8(jadval)});
+        while (q.next()) bor = bor || q.value(0).toString() == QString::fromUtf8(ustun);
+        if (!bor)
+            ishla(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                      .arg(QString::fromUtf8(jadval), QString::fromUtf8(ustun), QString::fromUtf8(tur)));
+    }
     t.tasdiqla();
 }
 

@@ -24,17 +24,29 @@ QString fazaSababi(Faza f) {
     }
 }
 
-QCoro::Task<> hukmYubor(std::shared_ptr<ExamManba> manba, QString examId, QString sabab) {
+QCoro::Task<> hukmYubor(std::shared_ptr<ExamManba> manba, QString examId, QString sabab,
+                        std::function<void(const ExamNatijasi&)> natijada) {
+    std::optional<ExamNatijasi> r;
     try {
-        co_await manba->tugat(examId, sabab);
-    } catch (const ExamRad&) {
-        // The server refused: it already knows how the attempt ended.
+        r = co_await manba->tugat(examId, sabab);
+    } catch (const ExamRad& e) {
+        // Whether the refusal settles the verdict is the lock's to judge: only one that no
+        // retry can change does (the attempt already ended, or is unknown).
+        throw HukmRadEtildi(e.kod, e.message);
     }
+    if (r && natijada) natijada(*r);
 }
 
-// The result of a finished attempt within a time limit, or nothing.
-QCoro::Task<> natijaniSora(std::shared_ptr<ExamManba> manba, QString examId,
-                           Tamomlovchi<std::optional<ExamNatijasi>> javob) {
+// The result of a finished attempt, or nothing. A verdict the lock is still delivering decides
+// it: its own answer carries the result, or the attempt is asked after it has landed.
+QCoro::Task<> natijaniSora(std::shared_ptr<ExamManba> manba, std::shared_ptr<ExamQulfi> qulf,
+                           std::shared_ptr<std::optional<ExamNatijasi>> hukmNatijasi,
+                           QString examId, Tamomlovchi<std::optional<ExamNatijasi>> javob) {
+    if (qulf->yuborilmoqdami()) co_await qulf->yuborishniKut();
+    if (*hukmNatijasi) {
+        javob.tugat(*hukmNatijasi);
+        co_return;
+    }
     std::optional<ExamNatijasi> r;
     try {
         ExamUrinishi u = co_await manba->holat(examId);
@@ -83,8 +95,16 @@ ExamBoshqaruvi::ExamBoshqaruvi(std::shared_ptr<ExamManba> manba, std::shared_ptr
 
 ExamBoshqaruvi::~ExamBoshqaruvi() { dispose(); }
 
-HukmYuboruvchi ExamBoshqaruvi::qulfHukminiYubor(std::shared_ptr<ExamManba> manba) {
-    return [manba](QString examId, QString sabab) { return hukmYubor(manba, examId, sabab); };
+HukmYuboruvchi ExamBoshqaruvi::qulfHukminiYubor(std::shared_ptr<ExamManba> manba,
+                                               std::function<void(const ExamNatijasi&)> natijada) {
+    return [manba, natijada](QString examId, QString sabab) {
+        return hukmYubor(manba, examId, sabab, natijada);
+    };
+}
+
+HukmYuboruvchi ExamBoshqaruvi::_hukmYuboruvchi() const {
+    // The delivery may outlive the controller: the result goes to a slot it shares.
+    return qulfHukminiYubor(_manba, [slot = _hukmNatijasi](const ExamNatijasi& r) { *slot = r; });
 }
 
 QCoro::Task<> ExamBoshqaruvi::_jimTugat(std::shared_ptr<ExamManba> manba, QString examId) {
@@ -254,30 +274,9 @@ QCoro::Task<> ExamBoshqaruvi::_yurakUrishi() {
 void ExamBoshqaruvi::_vaqtTugadi() {
     if (!_urinish || yiqilishFazasimi(_faza)) return;
     _yiqil(Faza::vaqt);
-    // The retries outlive the failure display: the server only learns of a time-out from us,
-    // so giving up when the exam closes 1.2 s later would lose the student's result.
-    auto manba = _manba;
-    const QString id = _urinish->attemptId;
-    const Qorovul q = _tirik.qorovul();
-    auto saqla = [this, q](const std::optional<ExamNatijasi>& r) {
-        if (q && r) _oxirgiNatija = r;
-    };
-    _qulf->yetkazishniKuzat([](std::shared_ptr<ExamManba> manba, QString id,
-                std::function<void(const std::optional<ExamNatijasi>&)> saqla) -> QCoro::Task<> {
-        for (int urinish = 1; urinish <= ExamVaqt::vaqtUrinishlari; ++urinish) {
-            bool aloqaXatosi = false;
-            try {
-                saqla(co_await manba->tugat(id, QStringLiteral("vaqt")));
-                co_return;
-            } catch (const ExamRad&) {
-                co_return;
-            } catch (const AloqaXatosi&) {
-                aloqaXatosi = true;
-            }
-            if (aloqaXatosi && urinish < ExamVaqt::vaqtUrinishlari)
-                co_await kut(ExamVaqt::qaytaYuborish);
-        }
-    }(manba, id, saqla), "vaqt tugadi");
+    // The server only learns of a time-out from us: the lock journals the verdict and delivers
+    // it like a window exit's, across a lost connection and a restart.
+    _qulf->yiqildi(QStringLiteral("vaqt"));
 }
 
 void ExamBoshqaruvi::_yiqil(Faza f) {
@@ -346,7 +345,8 @@ QCoro::Task<> ExamBoshqaruvi::_natijaga(ExamYakuni y) {
     std::optional<ExamNatijasi> r = y.natija ? y.natija : _oxirgiNatija;
     if (!r && _urinish) {
         Tamomlovchi<std::optional<ExamNatijasi>> javob;
-        yolgaQoy(natijaniSora(_manba, _urinish->attemptId, javob), "natija so'rash");
+        yolgaQoy(natijaniSora(_manba, _qulf, _hukmNatijasi, _urinish->attemptId, javob),
+                 "natija so'rash");
         yolgaQoy(muddatTugasa(ExamVaqt::natijaKutish, javob), "natija muddati");
         r = co_await javob;
         if (!q) co_return;

@@ -77,11 +77,17 @@ public:
     bool tanilmadi() const;
     qint64 natijaQoldiMs() const;
     int davomiylikSoniya() const;
+    // While the start waits for a verdict of an earlier exam to reach the server, past the
+    // first moments: why it has not got there yet, empty while it is being sent. Nothing
+    // otherwise.
+    std::optional<QString> oldingiHukm() const;
     // When the result view began (the confetti's seed).
     const QDateTime& natijaVaqti() const { return _natijaVaqti; }
 
-    // Sends the lock's window-exit verdict; a server refusal counts as delivered.
-    static HukmYuboruvchi qulfHukminiYubor(std::shared_ptr<ExamManba> manba);
+    // Sends a verdict the lock keeps ("oyna", "vaqt") as the attempt's finish. A refusal is
+    // passed on as HukmRadEtildi for the lock to judge; `natijada` gets the finish's result.
+    static HukmYuboruvchi qulfHukminiYubor(
+        std::shared_ptr<ExamManba> manba, std::function<void(const ExamNatijasi&)> natijada = {});
 
     // The refusal of a start whose step was still under way at the deadline.
     static QString muddatRadi(BoshlashQadami qadam);
@@ -105,6 +111,8 @@ private:
     static QCoro::Task<> _qulfniOch(std::shared_ptr<ExamQulfi> qulf);
     static QCoro::Task<> _ovozniToxtat(std::shared_ptr<Ovoz> ovoz);
 
+    // The sender this exam's verdicts go through; their result lands in `_hukmNatijasi`.
+    HukmYuboruvchi _hukmYuboruvchi() const;
     QCoro::Task<> _serverdaBoshla();
     QCoro::Task<bool> _boshlashQadamlari();
     void _boshlashMuddatiOtdi();
@@ -186,6 +194,9 @@ private:
     bool _natijadanChiqildi = false;
     bool _tashlandi = false;
     int _toastTartibi = 0;
+    // The result of the finish a verdict of this exam was delivered with.
+    std::shared_ptr<std::optional<ExamNatijasi>> _hukmNatijasi =
+        std::make_shared<std::optional<ExamNatijasi>>();
     ServerSoati _serverSoati;
     Tamomlovchi<bool> _serverdaBoshlash;
 

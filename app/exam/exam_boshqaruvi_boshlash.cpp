@@ -11,6 +11,13 @@ namespace {
 
 const QString internetYoq = QStringLiteral("Internet yo'q — exam boshlanmaydi");
 
+// Why an earlier verdict kept the exam from starting, as the lock last saw it.
+QString oldingiHukmRadi(const ExamQulfi& qulf) {
+    if (qulf.qoldiqXatosi().isEmpty())
+        return QStringLiteral("Oldingi exam natijasi serverga yetkazilmadi — exam boshlanmadi");
+    return qulf.qoldiqXatosi() + QStringLiteral(" — exam boshlanmadi");
+}
+
 }  // namespace
 
 QString ExamBoshqaruvi::muddatRadi(BoshlashQadami qadam) {
@@ -75,7 +82,7 @@ QCoro::Task<bool> ExamBoshqaruvi::_boshlashQadamlari() {
     const bool tozami = co_await qulf->qoldiqniYubor(qulfHukminiYubor(manba));
     if (!q || _yopilgan) co_return false;
     if (!tozami) {
-        _radEt(internetYoq);
+        _radEt(oldingiHukmRadi(*qulf));
         co_return false;
     }
 
@@ -121,15 +128,19 @@ QCoro::Task<bool> ExamBoshqaruvi::_boshlashQadamlari() {
 
     _boshlashQadami = BoshlashQadami::qulf;
     bool qulfYoqildi = true;
+    QString qulfRadi = QStringLiteral("Exam qulfi yoqilmadi — exam boshlanmadi");
     try {
-        co_await qulf->boshla(u->attemptId, qulfHukminiYubor(manba));
-    } catch (const QulfXato&) {
+        co_await qulf->boshla(u->attemptId, _hukmYuboruvchi());
+    } catch (const QulfXato& e) {
         qulfYoqildi = false;
+        // A journal that cannot keep a verdict says so: the technician has a disk to look at,
+        // not a lock.
+        if (e.turi() == QulfXato::Turi::jurnal) qulfRadi = e.xabar() + QStringLiteral(" — exam boshlanmadi");
     }
     if (!qulfYoqildi) {
         // A fresh attempt that cannot be locked is abandoned on the server without a mark.
         if (yangi) yolgaQoy(_jimTugat(manba, u->attemptId), "qulfsiz exam");
-        if (q) _radEt(QStringLiteral("Exam qulfi yoqilmadi — exam boshlanmadi"));
+        if (q) _radEt(qulfRadi);
         co_return false;
     }
     if (!q || _yopilgan) {
@@ -146,7 +157,18 @@ void ExamBoshqaruvi::_boshlashMuddatiOtdi() {
     if (_yopilgan || _boshlashQadami == BoshlashQadami::tayyor) return;
     // A lock being turned on is released at once; its start then fails and drops the attempt.
     if (_boshlashQadami == BoshlashQadami::qulf) yolgaQoy(_qulfniOch(_qulf), "qulfni ochish");
-    _radEt(muddatRadi(_boshlashQadami));
+    _radEt(_boshlashQadami == BoshlashQadami::oldingiHukm ? oldingiHukmRadi(*_qulf)
+                                                         : muddatRadi(_boshlashQadami));
+}
+
+std::optional<QString> ExamBoshqaruvi::oldingiHukm() const {
+    if (_yopilgan || _boshlashQadami != BoshlashQadami::oldingiHukm) return std::nullopt;
+    // A failure is shown at once; a delivery under way once the countdown would have moved
+    // on, so a verdict that goes through at once is not worth a word.
+    if (_qulf->qoldiqXatosi().isEmpty() &&
+        _sanoqBoshi.msecsTo(_hozir()) < ExamVaqt::sanoq - ExamVaqt::oldingiHukmKorinishi)
+        return std::nullopt;
+    return _qulf->qoldiqXatosi();
 }
 
 void ExamBoshqaruvi::_radEt(const QString& matn) {

@@ -111,6 +111,7 @@ void ExamEkrani::_qayta() {
     switch (_tur) {
     case AsosiyKorinish::sanoq:
         static_cast<SanoqKorinishi*>(_asosiy)->setRaqam(h.sanoqRaqami);
+        static_cast<SanoqKorinishi*>(_asosiy)->setOldingiHukm(h.oldingiHukm);
         break;
     case AsosiyKorinish::savol: static_cast<SavolKorinishi*>(_asosiy)->yangila(h); break;
     case AsosiyKorinish::natija: static_cast<NatijaKorinishi*>(_asosiy)->yangila(h); break;

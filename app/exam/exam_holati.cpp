@@ -17,6 +17,7 @@ ExamHolati ExamHolati::olish(const ExamBoshqaruvi& b) {
     h.nutqXato = b.nutqXato();
     h.toast = b.toast();
     h.yakun = b.yakun();
+    h.oldingiHukm = b.oldingiHukm();
     h.sanoqRaqami = b.sanoqRaqami();
     h.qolganMs = b.qolganMs();
     h.oqishUlushi = b.oqishUlushi();

@@ -33,6 +33,9 @@ struct ExamHolati {
     std::optional<NutqXato> nutqXato;
     std::optional<Toast> toast;
     std::optional<ExamYakuni> yakun;
+    // The start waits for an earlier exam's verdict: why it has not reached the server yet
+    // (empty while it is being sent).
+    std::optional<QString> oldingiHukm;
 
     int sanoqRaqami = 3;
     qint64 qolganMs = ExamVaqt::savolsizJavob;

@@ -10,7 +10,6 @@ struct ExamVaqt {
     static constexpr qint64 tik = 100;
     static constexpr qint64 yurak = 5000;
     static constexpr qint64 qaytaUlanish = 2000;
-    static constexpr qint64 qaytaYuborish = 3000;
     static constexpr qint64 natijaKutish = 2000;
     static constexpr qint64 natijaAvto = 12000;
     static constexpr qint64 yiqilish = 1200;
@@ -29,8 +28,9 @@ struct ExamVaqt {
     // Answer window of a missing question, and the shortest listening window of a timed one.
     static constexpr qint64 savolsizJavob = 20000;
     static constexpr qint64 engQisqaTinglash = 1000;
-    // Attempts of the time-out finish.
-    static constexpr int vaqtUrinishlari = 5;
+    // How long before the countdown's end a start still held up by an earlier exam's verdict
+    // says so on the countdown (at "1").
+    static constexpr qint64 oldingiHukmKorinishi = 1000;
     // Everything before the first question (an earlier verdict's delivery, the start, the
     // lock) must be done this long after `boshla`; past it the exam is refused.
     static constexpr qint64 boshlashMuddati = 20000;

@@ -3,6 +3,7 @@
 #include "app/exam/exam_qismlari.h"
 #include "app/exam/savol_qoidalari.h"
 #include "app/karkas/animatsiya.h"
+#include "app/karkas/aylanuvchi.h"
 #include "app/karkas/egrilar.h"
 #include "app/karkas/rasm.h"
 #include "app/karkas/yozuv.h"
@@ -23,7 +24,63 @@ constexpr int oraliq = 48;
 constexpr int ustunEni = 480;
 constexpr int diskOlchami = 128;
 constexpr int popMs = 500;
+//  | izohIch | spinner | izohOraliq | title over the reason | izohIch |, izohIch above and below
+constexpr int izohIch = 16;
+constexpr int izohOraliq = 12;
+constexpr int izohRadius = 18;
+constexpr int spinnerOlchami = 22;
+constexpr int diskdanIzohga = 24;
 }  // namespace
+
+// The note under the digit while the start waits for an earlier exam's verdict: a spinner, what
+// is happening, and why the verdict has not got through yet, on a white card.
+class SanoqKorinishi::Izoh : public QWidget {
+public:
+    explicit Izoh(QWidget* ota) : QWidget(ota) {
+        setObjectName(QStringLiteral("sanoq-oldingi-hukm"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        _aylanuvchi = new ExamAylanuvchi(spinnerOlchami, 2.5, rang::asosiy, rang::binafshaIz, this);
+        _sarlavha = new Yozuv(QStringLiteral("Oldingi exam natijasi serverga yuborilmoqda…"),
+                              tokens::exMatn(700, 15, 1.3, {.rang = rang::matn}), this);
+        _sarlavha->setObjectName(QStringLiteral("sanoq-oldingi-hukm-sarlavha"));
+        _sabab = new Yozuv({}, tokens::exMatn(600, 13.5, 1.35, {.rang = rang::qizilMatn}), this);
+        _sabab->setObjectName(QStringLiteral("sanoq-oldingi-hukm-sababi"));
+        _sabab->setMaxQator(3);
+    }
+    void setSabab(const QString& sabab) {
+        _sabab->setMatn(sabab.isEmpty() ? QString() : QStringLiteral("Qayta urinilmoqda. ") + sabab);
+        _sabab->setVisible(!sabab.isEmpty());
+        setAccessibleName(_sarlavha->matn());
+        setAccessibleDescription(_sabab->matn());
+    }
+    // Lays the note out `en` wide; returns its height.
+    int joyla(int en) {
+        const int matnEn = std::max(0, en - 2 * izohIch - spinnerOlchami - izohOraliq);
+        const int sarlavhaBoy = _sarlavha->heightForWidth(matnEn);
+        const int sababBoy = !_sabab->isHidden() ? _sabab->heightForWidth(matnEn) + 4 : 0;
+        const int boy = std::max(spinnerOlchami, sarlavhaBoy + sababBoy) + 2 * izohIch;
+        const int x = izohIch + spinnerOlchami + izohOraliq;
+        _aylanuvchi->setGeometry(izohIch, izohIch, spinnerOlchami, spinnerOlchami);
+        _sarlavha->setGeometry(x, izohIch, matnEn, sarlavhaBoy);
+        _sabab->setGeometry(x, izohIch + sarlavhaBoy + 4, matnEn, std::max(0, sababBoy - 4));
+        resize(en, boy);
+        return boy;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(rang::oq);
+        p.drawRoundedRect(QRectF(rect()), izohRadius, izohRadius);
+    }
+
+private:
+    ExamAylanuvchi* _aylanuvchi;
+    Yozuv* _sarlavha;
+    Yozuv* _sabab;
+};
 
 // The purple disc with the digit, popping in (scale and opacity) whenever the digit changes.
 class SanoqKorinishi::Disk : public QWidget {
@@ -96,8 +153,20 @@ SanoqKorinishi::SanoqKorinishi(const Oquvchi& oquvchi, const Qoidalar& qoidalar,
     _qoidalar = {xato, vaqt, ayt};
 
     _disk = new Disk(this);
+    _izoh = new Izoh(this);
+    _izoh->hide();
     setRaqam(3);
 }
+
+void SanoqKorinishi::setOldingiHukm(const std::optional<QString>& sabab) {
+    if (sabab == _oldingiHukm) return;
+    _oldingiHukm = sabab;
+    if (sabab) _izoh->setSabab(*sabab);
+    _izoh->setVisible(sabab.has_value());
+    joyla();
+}
+
+QWidget* SanoqKorinishi::oldingiHukmIzohi() const { return _izoh->isHidden() ? nullptr : _izoh; }
 
 void SanoqKorinishi::setRaqam(int raqam) {
     if (raqam == _raqam)
@@ -135,7 +204,9 @@ void SanoqKorinishi::joyla() {
     }
     const int qoidaBoy = y + qatorBoy;
     const int diskYoyilishi = (_disk->height() - diskOlchami) / 2;
-    const int ustunBoy = _qadam->height() + 22 + salomBoy + 26 + qoidaBoy + 34 + diskOlchami;
+    const int izohBoy = !_izoh->isHidden() ? _izoh->joyla(ustun) + diskdanIzohga : 0;
+    const int ustunBoy =
+        _qadam->height() + 22 + salomBoy + 26 + qoidaBoy + 34 + diskOlchami + izohBoy;
 
     const int jamiEn = rasmOlcham.width() + oraliq + ustun;
     const int x0 = std::max(chet, (width() - jamiEn) / 2);
@@ -155,6 +226,8 @@ void SanoqKorinishi::joyla() {
         _qoidalar[i]->setGeometry(qoidaJoyi[i].translated(ux, uy));
     uy += qoidaBoy + 34;
     _disk->move(ux - diskYoyilishi, uy - diskYoyilishi);
+    uy += diskOlchami + diskdanIzohga;
+    _izoh->move(ux, uy);
 }
 
 }  // namespace zumrak

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 namespace zumrak {
 
 class BirMartalik;
@@ -23,12 +25,18 @@ public:
     // A new digit pops in again.
     void setRaqam(int raqam);
     int raqam() const { return _raqam; }
+    // The start waits for an earlier exam's verdict: a note under the digit says so, and why it
+    // has not reached the server yet (empty while it is being sent). Nothing hides the note.
+    void setOldingiHukm(const std::optional<QString>& sabab);
+    // The note (key "sanoq-oldingi-hukm"), or null while there is none.
+    QWidget* oldingiHukmIzohi() const;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     class Disk;
+    class Izoh;
     void joyla();
 
     int _raqam = 0;
@@ -37,6 +45,8 @@ private:
     Yozuv* _salom;
     QList<QWidget*> _qoidalar;
     Disk* _disk;
+    Izoh* _izoh;
+    std::optional<QString> _oldingiHukm;
     QString _ism;
 };
 

@@ -32,7 +32,7 @@ QCoro::Task<std::optional<QString>> birUrinish(const HukmYuboruvchi& yuboruvchi,
 }
 
 QString yetmadi(const KutilayotganYiqilish& yozuv, const QString& sabab) {
-    return QStringLiteral("exam %1 natijasi (\"%2\") serverga yetmadi: %3")
+    return QStringLiteral("Exam %1 natijasi (\"%2\") serverga yetmadi: %3")
         .arg(yozuv.examId, yozuv.sabab, sabab);
 }
 
@@ -146,7 +146,7 @@ void ExamQulfi::_hukmniBoshla(KutilayotganYiqilish yozuv) {
     yetkazishniKuzat(_yubor(_jurnal, std::move(yozuv), _hukmYuboruvchi, _yetkazish, natija,
                             _yetkazishHolati, QPointer<ExamQulfi>(this)),
                      "qulf hukmi");
-    emit ozgardi();
+    // Its callers notify once the state around it is set.
 }
 
 void ExamQulfi::_xatoQoy(const QString& xato) {
@@ -217,6 +217,28 @@ QCoro::Task<bool> ExamQulfi::yuborishniKut() {
 }
 
 QCoro::Task<bool> ExamQulfi::qoldiqniYubor(HukmYuboruvchi yuboruvchi) {
+    const Qorovul q = _tirik.qorovul();
+    // One at a time (the waiting list retries a verdict while an exam may be starting): a later
+    // call waits for the one running, and tries again itself only if that one failed.
+    while (_qoldiq && !_qoldiq->tugaganmi()) {
+        const Tamomlovchi<bool> t = *_qoldiq;
+        const bool ok = co_await t;
+        if (ok || !q) co_return ok;
+    }
+    Tamomlovchi<bool> natija;
+    _qoldiq = natija;
+    bool ok = false;
+    try {
+        ok = co_await _qoldiqniYubor(std::move(yuboruvchi));
+    } catch (...) {
+        natija.tugat(false);
+        throw;
+    }
+    natija.tugat(ok);
+    co_return ok;
+}
+
+QCoro::Task<bool> ExamQulfi::_qoldiqniYubor(HukmYuboruvchi yuboruvchi) {
     const Qorovul q = _tirik.qorovul();
     const auto jurnal = _jurnal;
     const auto holat = _yetkazishHolati;

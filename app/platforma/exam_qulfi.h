@@ -105,6 +105,8 @@ public:
     // the journal could not take it); true when nothing is pending any more. Run before every
     // exam start; false means the start must be refused, and `qoldiqXatosi` says why.
     QCoro::Task<bool> qoldiqniYubor(HukmYuboruvchi yuboruvchi);
+    // A `qoldiqniYubor` is under way.
+    bool qoldiqYuborilmoqdami() const { return _qoldiq && !_qoldiq->tugaganmi(); }
     // Why the last `qoldiqniYubor` (or the delivery under way) could not deliver, for the
     // operator; empty when nothing failed.
     const QString& qoldiqXatosi() const { return _qoldiqXatosi; }
@@ -139,6 +141,7 @@ private:
         QString xato;
     };
 
+    QCoro::Task<bool> _qoldiqniYubor(HukmYuboruvchi yuboruvchi);
     void _chiqildi(const QString& sabab);
     void _hukmniBoshla(KutilayotganYiqilish yozuv);
     void _xatoQoy(const QString& xato);
@@ -154,6 +157,7 @@ private:
     std::optional<QString> _examId;
     HukmYuboruvchi _hukmYuboruvchi;
     std::optional<Tamomlovchi<bool>> _yuborish;
+    std::optional<Tamomlovchi<bool>> _qoldiq;  // the `qoldiqniYubor` running, if any
     std::shared_ptr<Yetkazish> _yetkazishHolati = std::make_shared<Yetkazish>();
     QString _qoldiqXatosi;
     bool _hukmBerildi = false;  // a verdict is on its way for the locked attempt

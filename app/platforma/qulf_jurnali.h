@@ -73,7 +73,11 @@ private:
 // In memory only: for a lock used without the support folder.
 class XotiraQulfJurnali final : public QulfJurnali {
 public:
-    QCoro::Task<std::optional<KutilayotganYiqilish>> oqi() override { co_return _yozuv; }
+    QCoro::Task<std::optional<KutilayotganYiqilish>> oqi() override {
+        // A copy: QCoro's co_return moves from a non-const lvalue, which would empty the record.
+        std::optional<KutilayotganYiqilish> nusxa = _yozuv;
+        co_return nusxa;
+    }
     QCoro::Task<> yoz(KutilayotganYiqilish yozuv) override {
         _yozuv = std::move(yozuv);
         co_return;

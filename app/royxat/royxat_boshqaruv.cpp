@@ -1,10 +1,12 @@
 #include "app/royxat/royxat_boshqaruv.h"
 
 #include "app/core/aloqa_xatosi.h"
+#include "app/exam/exam_boshqaruvi.h"
 #include "app/exam/exam_manba.h"
 #include "app/exam/exam_rad.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -32,7 +34,9 @@ const QString kirishRadXabari = QStringLiteral("Stansiya hisobi rad etildi");
 }  // namespace
 
 RoyxatBoshqaruv::RoyxatBoshqaruv(Reyestr& reyestr, QObject* ota)
-    : QObject(ota), _reyestr(reyestr) {
+    : QObject(ota), _reyestr(reyestr), _qulf(reyestr.oqi(examQulfiProvider)) {
+    connect(_qulf.get(), &ExamQulfi::ozgardi, this, [this] { _qulfniOqi(); });
+    _qulfniOqi();
     if (RoyxatVaqt::yangilash)
         _davriyTaymer = harSafar(*RoyxatVaqt::yangilash, [this] { _davriyYangila(); });
     // Not inside construction: the screen gets the initial state first.
@@ -44,6 +48,7 @@ RoyxatBoshqaruv::RoyxatBoshqaruv(Reyestr& reyestr, QObject* ota)
 RoyxatBoshqaruv::~RoyxatBoshqaruv() { dispose(); }
 
 void RoyxatBoshqaruv::dispose() {
+    disconnect(_qulf.get(), nullptr, this, nullptr);
     _qidiruvTaymeri.bekor();
     _davriyTaymer.bekor();
     _toastTaymeri.bekor();
@@ -58,6 +63,30 @@ void RoyxatBoshqaruv::_ozgart(const RoyxatOzgarishi& o) {
 }
 
 std::shared_ptr<TesterManba> RoyxatBoshqaruv::_manba() { return _reyestr.oqi(testerManbaProvider); }
+
+void RoyxatBoshqaruv::_qulfniOqi() {
+    if (!_tirikmi()) return;
+    std::optional<QString> kutmoqda;
+    if (!_qulf->qoldiqXatosi().isEmpty()) kutmoqda = _qulf->qoldiqXatosi();
+    std::optional<QString> buzuq;
+    if (const auto yol = _qulf->chetgaOlinganJurnal()) buzuq = QFileInfo(*yol).fileName();
+    if (kutmoqda == _holat.hukmKutmoqda && buzuq == _holat.buzuqJurnal) return;
+    _ozgart({.hukmKutmoqda = [kutmoqda] { return kutmoqda; },
+             .buzuqJurnal = [buzuq] { return buzuq; }});
+}
+
+QCoro::Task<> RoyxatBoshqaruv::hukmniYubor() {
+    const Qorovul q = _qorovul();
+    try {
+        auto qulf = _qulf;
+        auto manba = _reyestr.oqi(examManbaProvider);
+        co_await qulf->qoldiqniYubor(ExamBoshqaruvi::qulfHukminiYubor(manba));
+    } catch (const std::exception& e) {
+        // What is not delivered stays in the journal; the lock says why, and it is tried again.
+        qWarning().noquote() << "royxat: oldingi natija yuborilmadi:" << e.what();
+    }
+    if (q) _qulfniOqi();
+}
 
 void RoyxatBoshqaruv::_yurgiz(QCoro::Task<> t, const char* nom) { yolgaQoy(std::move(t), nom); }
 
@@ -106,6 +135,12 @@ QCoro::Task<> RoyxatBoshqaruv::yangila() {
     }
     if (!q || raqam != _sorovRaqami) co_return;
     if (keldi) {
+        // The server answers again: a verdict that could not reach it is tried once more, now
+        // rather than at the next start (by then the student may have finished elsewhere). Not
+        // while an exam runs or a delivery is under way: they see to it themselves.
+        if (_holat.hukmKutmoqda && _holat.ekran == Ekran::royxat && !_qulf->bandmi() &&
+            !_qulf->yuborilmoqdami() && !_qulf->qoldiqYuborilmoqdami())
+            _yurgiz(hukmniYubor(), "royxat: oldingi natija");
         if (xato) {
             // A later page failed: the server answers, and the rows not asked again stay as
             // they were, with the cursor that follows them.

@@ -4,6 +4,7 @@
 #include "app/core/vaqt_manbai.h"
 #include "app/core/vazifa.h"
 #include "app/exam/exam_yakuni.h"
+#include "app/platforma/exam_qulfi.h"
 #include "app/royxat/royxat_holati.h"
 #include "app/royxat/tester_manba.h"
 
@@ -47,6 +48,10 @@ public:
     void examRad(const QString& xabar);
     void examYopildi(const ExamYakuni& yakun);
     void toastKorsat(const QString& xabar, ToastOhang ohang = ToastOhang::qora);
+    // Delivers a failure verdict an earlier exam or run left behind (the exam lock's journal).
+    // The screen asks on its first showing; the list asks again after each reload while one
+    // waits, so a verdict reaches the server as soon as it can, not only at the next start.
+    QCoro::Task<> hukmniYubor();
 
     // Cancels the timers; nothing awaited afterwards touches the state.
     void dispose();
@@ -81,9 +86,12 @@ private:
     void _davriyYangila();
     QCoro::Task<> _natijadanKeyin(QString studentId, bool keyingiga, bool qaytaTopshir);
     std::shared_ptr<TesterManba> _manba();
+    // The lock's notices for the operator, into the state.
+    void _qulfniOqi();
     void _yurgiz(QCoro::Task<> t, const char* nom);
 
     Reyestr& _reyestr;
+    std::shared_ptr<ExamQulfi> _qulf;
     RoyxatHolati _holat;
     Taymer _qidiruvTaymeri;
     Taymer _davriyTaymer;

@@ -126,6 +126,8 @@ RoyxatHolati RoyxatHolati::copyWith(const RoyxatOzgarishi& o) const {
     ol(h.kirishRad, o.kirishRad);
     ol(h.keyingiXato, o.keyingiXato);
     ol(h.tasdiqTosiq, o.tasdiqTosiq);
+    ol(h.hukmKutmoqda, o.hukmKutmoqda);
+    ol(h.buzuqJurnal, o.buzuqJurnal);
     return h;
 }
 

@@ -97,6 +97,8 @@ struct RoyxatOzgarishi {
     std::optional<bool> kirishRad{};
     std::optional<bool> keyingiXato{};
     Beruvchi<QString> tasdiqTosiq{};
+    Beruvchi<QString> hukmKutmoqda{};
+    Beruvchi<QString> buzuqJurnal{};
 };
 
 // Producer of an explicit null for `copyWith`.
@@ -139,6 +141,11 @@ struct RoyxatHolati {
     // Why the open confirmation can no longer do what it was opened for (a reload changed the
     // student); its main button is disabled while this is set.
     std::optional<QString> tasdiqTosiq;
+    // A verdict of an earlier exam has not reached the server: why (no exam starts until it
+    // does; the station keeps trying).
+    std::optional<QString> hukmKutmoqda;
+    // The file an unreadable verdict journal was kept aside in, for the technician.
+    std::optional<QString> buzuqJurnal;
 
     RoyxatHolati copyWith(const RoyxatOzgarishi& o) const;
 

@@ -4,9 +4,7 @@
 #include "app/core/reyestr.h"
 #include "app/core/stansiya.h"
 #include "app/core/vazifa.h"
-#include "app/exam/exam_boshqaruvi.h"
 #include "app/exam/exam_ekrani.h"
-#include "app/exam/exam_manba.h"
 #include "app/karkas/asosiy_tugma.h"
 #include "app/karkas/aylanuvchi.h"
 #include "app/karkas/belgi.h"
@@ -16,7 +14,7 @@
 #include "app/karkas/toast_korinishi.h"
 #include "app/karkas/yozuv.h"
 #include "app/karkas/yupqa_aylantirgich.h"
-#include "app/platforma/exam_qulfi.h"
+#include "app/royxat/banner.h"
 #include "app/royxat/jadval_korinishi.h"
 #include "app/royxat/kartalar_korinishi.h"
 #include "app/royxat/korinish_qoidalari.h"
@@ -67,54 +65,7 @@ bool tasdiqniBosadimi(int kalit) {
     }
 }
 
-QCoro::Task<> qoldiqniYubor(std::shared_ptr<Reyestr> r) {
-    try {
-        auto qulf = r->oqi(examQulfiProvider);
-        auto manba = r->oqi(examManbaProvider);
-        co_await qulf->qoldiqniYubor(ExamBoshqaruvi::qulfHukminiYubor(manba));
-    } catch (const std::exception& e) {
-        // What is not delivered now stays in the journal; the next exam start tries again.
-        qWarning().noquote() << "tester ekrani: qoldiq yuborilmadi:" << e.what();
-    }
-}
-
 }  // namespace
-
-OflaynBanner::OflaynBanner(QWidget* ota) : QWidget(ota) {
-    setObjectName(QStringLiteral("oflayn-banner"));
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName(QStringLiteral("Internet yo'q"));
-    setAccessibleDescription(QStringLiteral("Ro'yxat yangilanmaydi · exam boshlanmaydi"));
-    auto* q = new QHBoxLayout(this);
-    q->setContentsMargins(18, 14, 18, 14);
-    q->setSpacing(14);
-    // Room for the icon's disc, which the banner paints itself.
-    q->addSpacing(44 + 14);
-    auto* ustun = new QVBoxLayout;
-    ustun->setSpacing(1);
-    auto* sarlavha = new Yozuv(QStringLiteral("Internet yo'q"),
-                               exMatn(800, 16, 1.3, {.rang = rang::toqsariqMatn}), this);
-    auto* matn = new Yozuv(QStringLiteral("Ro'yxat yangilanmaydi · exam boshlanmaydi"),
-                           exMatn(600, 13.5, 1.35, {.rang = rang::toqsariqMatn}), this);
-    matn->setMaxQator(2);
-    ustun->addWidget(sarlavha);
-    ustun->addWidget(matn);
-    q->addLayout(ustun, 1);
-}
-
-void OflaynBanner::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(rang::toqsariqOch);
-    p.drawRoundedRect(QRectF(rect()), 22, 22);
-    // The crossed cloud on a white disc, centred on the left.
-    const QRectF disk(18, (height() - 44) / 2.0, 44, 44);
-    p.setBrush(rang::oq);
-    p.drawEllipse(disk);
-    belgiChiz(p, disk.adjusted(10, 10, -10, -10), belgi::oflayn,
-              {24, rang::toqsariqMatn, false, 700});
-}
 
 ServerXatosi::ServerXatosi(RoyxatBoshqaruv& b, QWidget* ota) : QWidget(ota) {
     setObjectName(QStringLiteral("server-xato"));
@@ -244,12 +195,25 @@ TesterEkrani::TesterEkrani(std::shared_ptr<Reyestr> reyestr, QWidget* ota)
     joy->setObjectName(QStringLiteral("filtrlar-joyi"));
     joy->setFixedHeight(0);
     ichi->addWidget(joy);
-    _bannerJoyi = new QWidget(_ichi);
-    auto* banner = new QVBoxLayout(_bannerJoyi);
-    banner->setContentsMargins(0, 0, 0, 20);
-    banner->addWidget(new OflaynBanner(_bannerJoyi));
-    _bannerJoyi->hide();
-    ichi->addWidget(_bannerJoyi);
+    // Banners above the list, 20 pixels below each: the lock's notices, then the offline one.
+    auto bannerJoyi = [&](Banner* b) {
+        auto* joy = new QWidget(_ichi);
+        auto* q = new QVBoxLayout(joy);
+        q->setContentsMargins(0, 0, 0, 20);
+        b->setParent(joy);
+        q->addWidget(b);
+        joy->hide();
+        ichi->addWidget(joy);
+        return joy;
+    };
+    _hukmBanneri = new Banner(QStringLiteral("hukm-kutmoqda"), uslub::xatoBanner);
+    _hukmJoyi = bannerJoyi(_hukmBanneri);
+    _jurnalBanneri = new Banner(QStringLiteral("buzuq-jurnal"), uslub::ogohBanner);
+    _jurnalJoyi = bannerJoyi(_jurnalBanneri);
+    auto* oflayn = new Banner(QStringLiteral("oflayn-banner"), uslub::oflaynBanner);
+    oflayn->setMatn(QStringLiteral("Internet yo'q"),
+                    QStringLiteral("Ro'yxat yangilanmaydi · exam boshlanmaydi"));
+    _bannerJoyi = bannerJoyi(oflayn);
     _maydon->setWidget(_ichi);
     // The page's colour shows through; the scroll area would fill its content otherwise.
     _ichi->setAutoFillBackground(false);
@@ -355,8 +319,24 @@ void TesterEkrani::_qur() {
     }
 }
 
+void TesterEkrani::_qulfIzohlari(const RoyxatHolati& h) {
+    if (h.hukmKutmoqda)
+        _hukmBanneri->setMatn(QStringLiteral("Oldingi exam natijasi serverga yetmadi"),
+                              *h.hukmKutmoqda +
+                                  QStringLiteral(". U yetmaguncha exam boshlanmaydi; stansiya "
+                                                 "qayta urinib turadi."));
+    _hukmJoyi->setVisible(h.hukmKutmoqda.has_value());
+    if (h.buzuqJurnal)
+        _jurnalBanneri->setMatn(QStringLiteral("Natijalar jurnali o'qilmadi"),
+                                QStringLiteral("U %1 nomi bilan chetga olindi. Texnik uni "
+                                               "ko'rib chiqsin (zumrak_exam --tayyorlik).")
+                                    .arg(*h.buzuqJurnal));
+    _jurnalJoyi->setVisible(h.buzuqJurnal.has_value());
+}
+
 void TesterEkrani::_mazmun(const RoyxatHolati& h) {
     _sarlavha->ornat(h.aloqa);
+    _qulfIzohlari(h);
     auto* ichi = static_cast<QVBoxLayout*>(_ichi->layout());
     const auto* m = MaydonOlchamiManbai::topish(_maydon);
     if (h.aloqa == Aloqa::server) {
@@ -371,7 +351,13 @@ void TesterEkrani::_mazmun(const RoyxatHolati& h) {
             _serverXato = new ServerXatosi(*_b, _ichi);
             ichi->addWidget(_serverXato);
         }
-        _serverXato->ornat(h.urinmoqda, h.kirishRad, m ? m->olcham().boy : 0);
+        // The card stays centred in what the lock's notices leave of the area.
+        int boy = m ? m->olcham().boy : 0;
+        for (QWidget* joy : {_hukmJoyi, _jurnalJoyi})
+            if (joy->isVisibleTo(_ichi) && m)
+                boy -= joy->hasHeightForWidth() ? joy->heightForWidth(m->olcham().en)
+                                                : joy->sizeHint().height();
+        _serverXato->ornat(h.urinmoqda, h.kirishRad, boy);
         _serverXato->show();
         return;
     }
@@ -511,8 +497,8 @@ void TesterEkrani::showEvent(QShowEvent* e) {
     if (_korsatilgan) return;
     _korsatilgan = true;
     if (!window()->focusWidget()) setFocus(Qt::OtherFocusReason);
-    // A window-exit failure left by an earlier run goes to the server before anything else.
-    yolgaQoy(qoldiqniYubor(_reyestr), "tester ekrani: qoldiq");
+    // A failure verdict left by an earlier run goes to the server before anything else.
+    yolgaQoy(_b->hukmniYubor(), "tester ekrani: qoldiq");
 }
 
 bool TesterEkrani::eventFilter(QObject* obyekt, QEvent* e) {

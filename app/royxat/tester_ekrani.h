@@ -15,6 +15,7 @@ class QScrollArea;
 
 namespace zumrak {
 
+class Banner;
 class ExamEkrani;
 class Korinish;
 class QidiruvMaydoni;
@@ -27,16 +28,6 @@ class TasdiqOynasi;
 class ToastKorinishi;
 class YupqaAylantirgich;
 class Yozuv;
-
-// The offline banner (key "oflayn-banner"): amber, "Internet yo'q" and what that means.
-class OflaynBanner : public QWidget {
-    Q_OBJECT
-public:
-    explicit OflaynBanner(QWidget* ota = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
 
 // The server-error view (key "server-xato"): a card centred in the list area with the retry
 // button "Qayta urinish" (key "qayta-urinish"), which spins while a retry runs. When the centre
@@ -83,6 +74,7 @@ protected:
 private:
     void _qur();
     void _mazmun(const RoyxatHolati& h);
+    void _qulfIzohlari(const RoyxatHolati& h);
     void _oynalar(const RoyxatHolati& h);
     bool _kalit(QKeyEvent* k);
     void _hlSur(int qadam);
@@ -102,6 +94,11 @@ private:
     YupqaAylantirgich* _aylantirgich;
     QWidget* _ichi;
     QWidget* _bannerJoyi;
+    // The lock's notices: a verdict that has not reached the server, a journal kept aside.
+    QWidget* _hukmJoyi;
+    Banner* _hukmBanneri;
+    QWidget* _jurnalJoyi;
+    Banner* _jurnalBanneri;
     ServerXatosi* _serverXato = nullptr;
     RoyxatKorinishAsosi* _korinish = nullptr;
     std::optional<RoyxatKorinishi> _korinishTuri;

@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from stend import Stansiya, Stend, Xato, aytilgan_wav, kut  # noqa: E402
+from stend import HISOB2, Proksi, Stansiya, Stend, Xato, aytilgan_wav, kut  # noqa: E402
 
 # --- steps shared by the scenarios --------------------------------------------------------------
 
@@ -49,7 +49,7 @@ def oquvchi_tanla(stend, shart):
     raise Xato("mos o'quvchi yo'q")
 
 
-def tasdiqni_och(stend, s, oquvchi, rasm=None):
+def tasdiqni_och(stend, s, oquvchi, rasm=None, tugma_nomi="Boshlash"):
     """The operator types part of the name anywhere on the list and presses Enter."""
     royxat_tayyor(s)
     s.fokus()
@@ -60,7 +60,7 @@ def tasdiqni_och(stend, s, oquvchi, rasm=None):
         f"qidiruvda {oquvchi['fullName']}")
     kut(lambda: s.bormi(nom="1 ta topildi"), 20, "qidiruv natijasi")
     s.tugma("Return")
-    tugma = s.kut(20, "tasdiq oynasi", rol="push button", nom="Boshlash")
+    tugma = s.kut(20, "tasdiq oynasi", rol="push button", nom=tugma_nomi)
     if rasm:
         stend.rasm(rasm)
     return tugma
@@ -347,6 +347,68 @@ def oyna_jurnal(stend):
     tekshir(boshlandi != urinish, "yangi urinish yo'q")
 
 
+def jurnaldagi(s):
+    """The station's lock journal as written, or None."""
+    yol = os.path.join(s.qollab, "qulf-jurnal.json")
+    try:
+        with open(yol, encoding="utf-8") as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def kochirilgan(stend):
+    """A student moved to another station: the exam starts on station 1, which then loses the
+    centre; the student leaves its window there (the verdict waits in its journal); the attempt,
+    interrupted, is taken up on station 2; station 1's contact comes back and its late "oyna"
+    reaches the centre: recorded, and the resumed attempt on station 2 ends with it."""
+    o = oquvchi_tanla(stend, bosiladigan)
+    proksi = Proksi(stend.markaz.port)
+    s1 = stend.stansiya(api=f"http://127.0.0.1:{proksi.port}/api")
+    urinish = examni_boshla(stend, s1, o)
+    javob_navbati(stend, s1, urinish)
+    proksi.uz()
+    s1.kut(30, "birinchi stansiyada uzilish pardasi", nom="Aloqa uzildi")
+    _, begona = begona_oyna(stend)
+    stend.xdotool("windowfocus", begona)
+    yozuv = kut(lambda: jurnaldagi(s1), 20, "birinchi stansiya jurnali")
+    tekshir(yozuv["examId"] == urinish, f"jurnalda: {yozuv}")
+    natijani_kut(s1, False, "Oynadan chiqildi")
+    stend.rasm("birinchi-stansiyada-oyna")
+    tekshir(stend.markaz.urinish(urinish)["status"] == "JARAYONDA", "hukm proksisiz yetib borgan")
+    # Back to its list, which tries the verdict again with every reload that reaches the centre.
+    s1.bos(s1.kut(10, "ro'yxatga tugmasi", rol="push button", nom="Ro'yxatga"))
+    s1.kut(30, "kutilayotgan hukm banneri", nom="Oldingi exam natijasi serverga yetmadi")
+    stend.rasm("birinchi-stansiyada-hukm-kutmoqda")
+
+    # The centre hears nothing of the attempt for longer than it waits: it is interrupted, and
+    # the operator takes the student to the second station.
+    stend.markaz.sorov("POST", "/_sinov/soat", {"oldingaMs": 31000})
+    kut(lambda: stend.markaz.oquvchi(o["studentId"])["chip"]["text"] == "UZILGAN", 10, "uzilgan urinish")
+    s2 = stend.stansiya(uy=stend.uy_yarat("ikkinchi-uy"), hisob=HISOB2)
+    with open(stend.markaz.jurnal, encoding="utf-8") as f:
+        qatorlar_oldin = len(f.readlines())
+    s2.bos(tasdiqni_och(stend, s2, o, tugma_nomi="Davom ettirish"))
+    kut(lambda: stend.markaz.oquvchi(o["studentId"])["chip"]["text"] == "EXAMDA", 30,
+        "ikkinchi stansiyada davom etgan urinish")
+    stend.rasm("ikkinchi-stansiyada-davom")
+
+    # Station 1's line comes back: its list reloads and sends the verdict it kept.
+    proksi.ula()
+    natijani_kut(s2, False, "Oynadan chiqildi")
+    stend.rasm("ikkinchi-stansiyada-yiqildi")
+    u = stend.markaz.urinish(urinish, HISOB2)
+    tekshir(u["status"] == "YIQILDI" and (u.get("result") or {}).get("reason") == "oyna", f"markazda: {u}")
+    kut(lambda: jurnaldagi(s1) is None, 20, "birinchi stansiya jurnali bo'shashi")
+    with open(stend.markaz.jurnal, encoding="utf-8") as f:
+        yangi = f.readlines()[qatorlar_oldin:]
+    tugatishlar = [q for q in yangi if f"/exams/{urinish}/finish " in q and " keldi" not in q]
+    # Station 1's verdict ends the attempt; a finish that follows (station 2's own question may
+    # run out meanwhile) finds it ended and changes nothing, as the recorded "oyna" shows.
+    tekshir(tugatishlar and " 200 " in tugatishlar[0], f"tugatishlar: {tugatishlar}")
+    tekshir(jurnaldagi(s2) is None, "ikkinchi stansiya o'z hukmini yozgan")
+
+
 def qulf(stend):
     """While an exam runs the lock covers the screen and the switching keys reach no other window;
     once it ends, keys reach that window again."""
@@ -505,6 +567,7 @@ SSENARIYLAR = {
     "soat-sakrashi": soat_sakrashi,
     "oyna": oyna,
     "oyna-jurnal": oyna_jurnal,
+    "kochirilgan": kochirilgan,
     "qulf": qulf,
     "yangilanish": yangilanish,
 }

@@ -8,9 +8,11 @@ import os
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import tempfile
+import threading
 import time
 import urllib.error
 import urllib.request
@@ -22,6 +24,7 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 EKRAN = (1280, 720)
 TELEFON, PAROL = "+998900000001", "stansiya1-demo"
+HISOB2 = ("+998900000002", "stansiya2-demo")
 
 
 class Xato(AssertionError):
@@ -44,8 +47,6 @@ def kut(shart, soniya, nima, qadam=0.1):
 
 
 def bosh_port():
-    import socket
-
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
@@ -67,6 +68,88 @@ def aytilgan_wav(yol, matn):
     subprocess.run(["espeak-ng", "-v", "en-us", "-s", "150", "-w", yol + ".yangi", matn], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.replace(yol + ".yangi", yol)
+
+
+class Proksi:
+    """A TCP relay in front of the centre for one station: cutting it is that station's contact
+    lost (new connections refused, open ones dropped) while the centre and every other station
+    go on."""
+
+    def __init__(self, nishon_port):
+        self.nishon = nishon_port
+        self.port = bosh_port()
+        self._qulf = threading.Lock()
+        self._ulanishlar = []
+        self._tinglovchi = None
+        self.ula()
+
+    def ula(self):
+        t = socket.socket()
+        t.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        t.bind(("127.0.0.1", self.port))
+        t.listen(32)
+        t.settimeout(0.2)
+        self._tinglovchi = t
+        threading.Thread(target=self._qabul, args=(t,), daemon=True).start()
+
+    def uz(self):
+        with self._qulf:
+            t, self._tinglovchi = self._tinglovchi, None
+            ulanishlar, self._ulanishlar = self._ulanishlar, []
+        if t:
+            t.close()
+        for u in ulanishlar:
+            self._yop(u)
+
+    @staticmethod
+    def _yop(u):
+        try:
+            u.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        u.close()
+
+    def _qabul(self, t):
+        while True:
+            with self._qulf:
+                if self._tinglovchi is not t:
+                    return
+            try:
+                mijoz, _ = t.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            mijoz.settimeout(None)
+            try:
+                markaz = socket.create_connection(("127.0.0.1", self.nishon), timeout=5)
+                markaz.settimeout(None)
+            except OSError:
+                self._yop(mijoz)
+                continue
+            with self._qulf:
+                if self._tinglovchi is not t:
+                    self._yop(mijoz)
+                    self._yop(markaz)
+                    return
+                self._ulanishlar += [mijoz, markaz]
+            for a, b in ((mijoz, markaz), (markaz, mijoz)):
+                threading.Thread(target=self._uzat, args=(a, b), daemon=True).start()
+
+    def _uzat(self, a, b):
+        try:
+            while True:
+                d = a.recv(65536)
+                if not d:
+                    break
+                b.sendall(d)
+        except OSError:
+            pass
+        for u in (a, b):
+            try:
+                u.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
 
 class Markaz:
@@ -106,8 +189,11 @@ class Markaz:
             self.p.wait(10)
 
     def sorov(self, usul, yol, tana=None, token=True):
+        """`token`: True for the first station's account, False for none, or a token of its own."""
         sarlavha = {"accept": "application/json"}
-        if token:
+        if isinstance(token, str):
+            sarlavha["authorization"] = "Bearer " + token
+        elif token:
             if not self._token:
                 self._token = self.sorov("POST", "/auth/login", {"phone": TELEFON, "password": PAROL},
                                          token=False)["accessToken"]
@@ -133,8 +219,14 @@ class Markaz:
         """The right and a wrong answer to the attempt's live question, as the test route tells."""
         return self.sorov("GET", "/_sinov/urinish/" + urinish)
 
-    def urinish(self, urinish):
-        return self.sorov("GET", "/exams/" + urinish)
+    def urinish(self, urinish, hisob=None):
+        """The attempt as the station on `hisob` (telephone, password) sees it; the first one's
+        by default (an attempt is shown only to the station running it)."""
+        token = True
+        if hisob:
+            token = self.sorov("POST", "/auth/login", {"phone": hisob[0], "password": hisob[1]},
+                               token=False)["accessToken"]
+        return self.sorov("GET", "/exams/" + urinish, token=token)
 
     def oquvchi(self, studentId):
         return next((r for r in self.hammasi() if r["studentId"] == studentId), None)
@@ -157,11 +249,12 @@ class Markaz:
 class Stansiya:
     """One run of zumrak_exam."""
 
-    def __init__(self, stend, p, jurnal, pid=None):
+    def __init__(self, stend, p, jurnal, pid=None, qollab=None):
         """`p` is the process when we started it; a station started by another program (the
-        update's install step) is known by its `pid` alone."""
+        update's install step) is known by its `pid` alone. `qollab`: its support folder."""
         self.stend, self.p, self.jurnal = stend, p, jurnal
         self.pid = p.pid if p else pid
+        self.qollab = qollab or stend.qollab
         self._ilova = None
 
     def ishlayaptimi(self):
@@ -375,16 +468,18 @@ class Stend:
             raise Xato(f"xdotool {' '.join(args)}: {r.stderr.strip()}")
         return r.stdout
 
-    def muhit(self, **qoshimcha):
+    def muhit(self, uy=None, **qoshimcha):
+        """The station's environment; `uy` is its own home (another PC of the centre)."""
+        uy = uy or self.uy
         env = dict(os.environ)
         env.update(
             DISPLAY=self.displey,
             QT_QPA_PLATFORM="xcb",
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-            XDG_DATA_HOME=os.path.join(self.uy, "data"),
-            XDG_CACHE_HOME=os.path.join(self.uy, "cache"),
-            XDG_CONFIG_HOME=os.path.join(self.uy, "config"),
-            XDG_RUNTIME_DIR=os.path.join(self.uy, "run"),
+            XDG_DATA_HOME=os.path.join(uy, "data"),
+            XDG_CACHE_HOME=os.path.join(uy, "cache"),
+            XDG_CONFIG_HOME=os.path.join(uy, "config"),
+            XDG_RUNTIME_DIR=os.path.join(uy, "run"),
             ZUMRAK_MIKROFON_WAV=self.mikrofon,
             # Updates come from the demo centre, never from the network.
             ZUMRAK_YANGILANISH_ASOSI=self.markaz.api,
@@ -392,20 +487,32 @@ class Stend:
         env.update(qoshimcha)
         return env
 
-    def stansiya_fayli(self):
-        with open(os.path.join(self.qollab, "stansiya.json"), "w", encoding="utf-8") as f:
-            json.dump({"api": self.markaz.api, "nom": "E2E stansiya", "telefon": TELEFON, "parol": PAROL}, f)
+    def stansiya_fayli(self, qollab=None, hisob=(TELEFON, PAROL), api=None):
+        telefon, parol = hisob
+        with open(os.path.join(qollab or self.qollab, "stansiya.json"), "w", encoding="utf-8") as f:
+            json.dump({"api": api or self.markaz.api, "nom": "E2E stansiya", "telefon": telefon,
+                       "parol": parol}, f)
 
-    def stansiya(self, dastur=None, kutish=True, **env):
-        """Starts the station; with `kutish`, returns once its window shows and has the focus."""
-        self.stansiya_fayli()
+    def uy_yarat(self, nom):
+        """Another PC's home: its own support folder, runtime folder and single-instance claim."""
+        uy = os.path.join(self.papka, nom)
+        os.makedirs(os.path.join(uy, "data", "uz.zumrak", "zumrak_exam"), exist_ok=True)
+        os.makedirs(os.path.join(uy, "run"), mode=0o700, exist_ok=True)
+        return uy
+
+    def stansiya(self, dastur=None, kutish=True, uy=None, hisob=(TELEFON, PAROL), api=None, **env):
+        """Starts the station; with `kutish`, returns once its window shows and has the focus.
+        `uy`, `hisob`, `api`: another PC's home, its station account and the centre's address as
+        it sees it."""
+        qollab = os.path.join(uy, "data", "uz.zumrak", "zumrak_exam") if uy else self.qollab
+        self.stansiya_fayli(qollab, hisob, api)
         self.stansiyalar += 1
         jurnal = os.path.join(self.papka, f"stansiya-{self.stansiyalar}.log")
         with open(jurnal, "wb") as j:
-            p = subprocess.Popen([dastur or self.exam_dasturi], env=self.muhit(**env), stdout=j,
+            p = subprocess.Popen([dastur or self.exam_dasturi], env=self.muhit(uy, **env), stdout=j,
                                  stderr=subprocess.STDOUT)
         self.jarayonlar.append(p)
-        s = Stansiya(self, p, jurnal)
+        s = Stansiya(self, p, jurnal, qollab=qollab)
         if kutish:
             kut(lambda: s.ilova() is not None and s.oynasi(), 60, "stansiya oynasi")
             s.fokus()

@@ -22,6 +22,11 @@ namespace shakl = zumrak::sinov::shakl;
 
 namespace {
 
+// A reply's ISO-8601 time in ms since the epoch.
+qint64 vaqtMs(const QJsonValue& v) {
+    return QDateTime::fromString(v.toString(), Qt::ISODateWithMs).toMSecsSinceEpoch();
+}
+
 class MarkazExam : public ::testing::Test {
 protected:
     explicit MarkazExam(const QStringList& qoshimcha = {}) : m(qoshimcha) {}
@@ -275,6 +280,91 @@ TEST_F(MarkazExam, AloqasizQolganExam_UziladiVaDavomEttiriladi) {
     EXPECT_EQ(yangi.obj()["question"].toObject()["number"].toInt(), 2);
     EXPECT_NE(yangi.obj()["question"].toObject()["id"], q["id"]);
     EXPECT_EQ(post("/exams/" + id + "/question", {}, token).holat, 403);
+}
+
+// Hazard: a student moved to another station erased a failure (the first station's late
+// "oyna" was refused with 403) and got a fresh deadline for the question that was cut off.
+TEST_F(MarkazExam, KochirilganOquvchi_OldingiStansiyaHukmiQabulQilinadi_QolganVaqtSaqlanadi) {
+    const QString oquvchi = tayyor("GRAMMATIKA");
+    const QString id = boshla(oquvchi)["attemptId"].toString();
+    const QJsonObject q = savol(id);
+    const int readMs = q["readMs"].toInt();
+    // The student thinks 5 s into the answer window; the last word from the station is then.
+    m.soatniSur(readMs + 5000);
+    const QJsonObject oxirgi = holat(id);
+    ASSERT_EQ(oxirgi["questionState"].toString(), "JONLI");
+    // What the question had left at that word, on the centre's own clock (a request takes a
+    // few real milliseconds too).
+    const qint64 qolgan = vaqtMs(q["deadlineAt"]) - vaqtMs(oxirgi["serverNow"]);
+    ASSERT_LE(qolgan, q["answerMs"].toInt() - 5000);
+    ASSERT_GT(qolgan, 0);
+
+    const QString ikkinchi = m.kir("+998900000002", "stansiya2-demo");
+    // A station that never ran the attempt has no verdict to give.
+    EXPECT_EQ(post("/exams/" + id + "/finish", {{"reason", "oyna"}}, ikkinchi).holat, 403);
+
+    m.soatniSur(31'000);
+    ASSERT_EQ(holat(id)["questionState"].toString(), "UZILGAN");
+    const auto davom = post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}, ikkinchi);
+    ASSERT_EQ(davom.holat, 200);
+    ASSERT_TRUE(davom.obj()["resumed"].toBool());
+    const QJsonObject yangi = post("/exams/" + id + "/question", {}, ikkinchi).obj()["question"].toObject();
+    EXPECT_EQ(yangi["number"].toInt(), 1);
+    EXPECT_NE(yangi["id"], q["id"]);
+    EXPECT_EQ(yangi["answerMs"].toInt(), qolgan) << "what was left, not a fresh window";
+    EXPECT_EQ(vaqtMs(yangi["deadlineAt"]) - vaqtMs(yangi["issuedAt"]),
+              yangi["readMs"].toInt() + yangi["answerMs"].toInt())
+        << "read afresh";
+
+    // The first station may still not run it, nor drop it without a mark...
+    EXPECT_EQ(post("/exams/" + id + "/question", {}, token).holat, 403);
+    EXPECT_EQ(post("/exams/" + id + "/finish", {}, token).holat, 403);
+    // ...but the window exit it kept while it had no contact is recorded, and ends the attempt.
+    const auto kech = post("/exams/" + id + "/finish", {{"reason", "oyna"}}, token);
+    ASSERT_EQ(kech.holat, 200) << kech.tana.toStdString();
+    EXPECT_EQ(kech.obj()["status"].toString(), "YIQILDI");
+    EXPECT_EQ(kech.obj()["result"].toObject()["reason"].toString(), "oyna");
+    const QJsonObject ikkinchidaHolat = m.sorov("GET", "/exams/" + id, std::nullopt, ikkinchi).obj();
+    EXPECT_EQ(ikkinchidaHolat["status"].toString(), "YIQILDI");
+    EXPECT_EQ(qator(oquvchi)["code"].toString(), "ERTAGA");
+}
+
+// A question cut off in its reading window keeps a whole answer window; one whose time ran out
+// before the last contact comes back with none; cut off again, it keeps what it had left of that.
+TEST_F(MarkazExam, UzilganSavol_QolganVaqtOxirgiAloqadanHisoblanadi) {
+    const struct {
+        const char* nom;
+        qint64 oqishdanKeyin;  // when the last contact came, from the end of the reading window
+        int kutilgan;
+    } hollar[] = {{"o'qish paytida", -500, 20000}, {"vaqt tugagach", 20500, 0}, {"o'rtada", 12000, 8000}};
+    const QString ikkinchi = m.kir("+998900000002", "stansiya2-demo");
+    // The last contact `keyin` ms after the question was issued, then silence; the answer time
+    // the question had left then, on the centre's own clock (requests take real time too).
+    auto uzilsin = [&](const QString& id, const QJsonObject& savoli, const QString& t, qint64 keyin) {
+        m.soatniSur(keyin);
+        const QJsonObject o = m.sorov("GET", "/exams/" + id, std::nullopt, t).obj();
+        m.soatniSur(31'000);
+        return std::clamp<qint64>(vaqtMs(savoli["deadlineAt"]) - vaqtMs(o["serverNow"]), 0,
+                                  savoli["answerMs"].toInt());
+    };
+    for (const auto& h : hollar) {
+        const QString oquvchi = tayyor("GRAMMATIKA");
+        ASSERT_FALSE(oquvchi.isEmpty()) << h.nom;
+        const QString id = boshla(oquvchi)["attemptId"].toString();
+        const QJsonObject birinchi = savol(id);
+        const qint64 qolgan = uzilsin(id, birinchi, token, birinchi["readMs"].toInt() + h.oqishdanKeyin);
+        EXPECT_LE(qolgan, h.kutilgan) << h.nom;
+        EXPECT_GT(qolgan, h.kutilgan - 1000) << h.nom;
+        ASSERT_EQ(post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}, ikkinchi).holat, 200);
+        const QJsonObject yangi = post("/exams/" + id + "/question", {}, ikkinchi).obj()["question"].toObject();
+        EXPECT_EQ(yangi["answerMs"].toInt(), qolgan) << h.nom;
+
+        const qint64 ikkinchiQolgan = uzilsin(id, yangi, ikkinchi, yangi["readMs"].toInt() + 1000);
+        EXPECT_LE(ikkinchiQolgan, std::max<qint64>(0, qolgan - 1000)) << h.nom;
+        ASSERT_EQ(post("/exams/start", {{"studentId", oquvchi}, {"deferQuestion", true}}).holat, 200);
+        EXPECT_EQ(savol(id)["answerMs"].toInt(), ikkinchiQolgan) << h.nom;
+        ASSERT_EQ(post("/exams/" + id + "/finish", {{"reason", "vaqt"}}).holat, 200);
+    }
 }
 
 // Hazard: silence was measured on the wall clock, so the centre's clock stepping forward (as NTP

@@ -198,5 +198,57 @@ TEST_F(ExamSinovi, BirinchiSavolgachaQadamlarMuddatdaRadEtiladi) {
     }
 }
 
+// Hazard: a start held up by an earlier exam's verdict showed nothing but a countdown stuck at
+// "1"; the operator could not tell why the exam waited.
+TEST_F(ExamSinovi, OldingiHukmKutilayotganiSanoqdaAytiladi) {
+    // The earlier exam's window exit: its first try is refused, the next comes 3 s later.
+    auto qulflandi = sinov::kuzat(qulf->boshla(QStringLiteral("a0"), ExamBoshqaruvi::qulfHukminiYubor(manba)));
+    v->oldinga(0);
+    ASSERT_TRUE(qulflandi->tugadimi());
+    ASSERT_EQ(qulflandi->xatoMatni(), "");
+    manba->tugatishlar.xato(ExamRad(403, std::nullopt, QStringLiteral("Boshqa stansiya")));
+    manba->tugatishlar.qiymat(std::nullopt);
+    host.hodisa("chiqildi");
+    v->oldinga(0);
+    sinov::kuzat(qulf->tugat());
+    v->oldinga(0);
+    ASSERT_TRUE(qulf->yuborilmoqdami());
+
+    manba->boshlash.ushla();
+    yarat();
+    b->boshla();
+    v->oldinga(0);
+    EXPECT_EQ(b->oldingiHukm(),
+              QStringLiteral("Exam a0 natijasi (\"oyna\") serverga yetmadi: server rad etdi (403): "
+                             "Boshqa stansiya"))
+        << "a failure is told at once";
+    EXPECT_EQ(manba->sanoq("boshla"), 0);
+    v->oldinga(2999);
+    EXPECT_TRUE(b->oldingiHukm());
+    v->oldinga(1);
+    EXPECT_FALSE(b->oldingiHukm()) << "delivered: the start goes on";
+    EXPECT_EQ(manba->sanoq("boshla"), 1);
+    EXPECT_EQ(manba->sanoq("tugat oyna"), 2);
+
+    // A verdict left by an earlier run, on its way: said once the countdown would be at "1".
+    yangila();
+    sinov::kuzat(jurnal->yoz(KutilayotganYiqilish{QStringLiteral("a0"), QStringLiteral("fokus"),
+                                                  Soat::hozir()}));
+    v->oldinga(0);
+    auto tugat = manba->tugatishlar.ushla();
+    manba->boshlash.ushla();
+    yarat();
+    b->boshla();
+    v->oldinga(ExamVaqt::sanoq - ExamVaqt::oldingiHukmKorinishi - 1);
+    EXPECT_FALSE(b->oldingiHukm());
+    v->oldinga(1);
+    EXPECT_EQ(b->oldingiHukm(), QString());
+    EXPECT_EQ(b->sanoqRaqami(), 1);
+    tugat.tugat(std::nullopt);
+    v->oldinga(0);
+    EXPECT_FALSE(b->oldingiHukm());
+    EXPECT_EQ(manba->sanoq("boshla"), 1);
+}
+
 }  // namespace
 }  // namespace zumrak

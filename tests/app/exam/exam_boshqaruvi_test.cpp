@@ -2,6 +2,9 @@
 // result view and the toast.
 #include "exam_sinov.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <functional>
 
 namespace zumrak {
@@ -208,6 +211,7 @@ TEST_F(ExamSinovi, BoshlanishRadEtilsaMatniBilanYopiladi) {
         int bekorTugatish;  // finishes without a reason sent for an unlockable attempt
     };
     const QString internet = QStringLiteral("Internet yo'q — exam boshlanmaydi");
+    QTemporaryDir papka;
     const QString qulfsiz = QStringLiteral("Exam qulfi yoqilmadi — exam boshlanmadi");
     const std::vector<Hol> hollar = {
         {"oflayn", [](ExamSinovi& t) { t.manba->boshlash.xato(oflayn()); }, internet, 0},
@@ -239,14 +243,30 @@ TEST_F(ExamSinovi, BoshlanishRadEtilsaMatniBilanYopiladi) {
              t.manba->boshlash.qiymat(u);
          },
          qulfsiz, 0},
+        // What kept the earlier verdict back, not a guess at the internet.
         {"oldingi oyna hukmi yetkazilmadi",
          [](ExamSinovi& t) {
              sinov::kuzat(t.jurnal->yoz(KutilayotganYiqilish{
                  QStringLiteral("a0"), QStringLiteral("fokus"), Soat::hozir()}));
              t.v->oldinga(0);
-             for (int i = 0; i < 10; ++i) t.manba->tugatishlar.xato(oflayn());
+             for (int i = 0; i < 10; ++i)
+                 t.manba->tugatishlar.xato(ExamRad(403, QStringLiteral("BOSHQA_STANSIYA"),
+                                                   QStringLiteral("Bu exam boshqa stansiyada ketmoqda")));
          },
-         internet, 0},
+         QStringLiteral("Exam a0 natijasi (\"oyna\") serverga yetmadi: server rad etdi (403): Bu "
+                        "exam boshqa stansiyada ketmoqda — exam boshlanmadi"),
+         0},
+        // A journal that cannot keep a verdict refuses before the student is locked in.
+        {"jurnal yozilmaydi",
+         [&papka](ExamSinovi& t) {
+             QFile f(papka.filePath(QStringLiteral("fayl")));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             t.qulf = std::make_shared<ExamQulfi>(
+                 std::make_shared<PlatformaQulfKanali>(t.host.messenger),
+                 std::make_shared<FaylQulfJurnali>(papka.filePath(QStringLiteral("fayl/papka"))));
+             t.manba->boshlash.qiymat(berilmagan());
+         },
+         QStringLiteral("Natijalar jurnali yozilmaydi: papka yaratilmadi"), 1},
     };
     for (const Hol& h : hollar) {
         yangila();
@@ -254,7 +274,15 @@ TEST_F(ExamSinovi, BoshlanishRadEtilsaMatniBilanYopiladi) {
         yarat();
         b->boshla();
         v->oldinga(60000);
-        EXPECT_EQ(radlar, std::vector<QString>{h.matn}) << h.nom;
+        ASSERT_EQ(radlar.size(), 1u) << h.nom;
+        // A refusal that names a file ends with where it is and the refusal's tail.
+        if (h.matn.startsWith(QStringLiteral("Natijalar jurnali"))) {
+            EXPECT_TRUE(radlar[0].startsWith(h.matn) && radlar[0].endsWith(QStringLiteral(" — exam boshlanmadi")))
+                << h.nom << ": " << radlar[0].toStdString();
+            EXPECT_TRUE(qulfYoqlari().empty()) << h.nom << ": the host is not asked";
+        } else {
+            EXPECT_EQ(radlar[0], h.matn) << h.nom;
+        }
         EXPECT_EQ(b->bosqich(), ExamBosqich::yopildi) << h.nom;
         EXPECT_TRUE(b->yopilgan()) << h.nom;
         EXPECT_EQ(manba->sanoq("savol"), 0) << h.nom;

@@ -4,6 +4,7 @@
 
 #include "app/exam/exam_pardalari.h"
 #include "app/exam/natija_korinishi.h"
+#include "app/exam/sanoq_korinishi.h"
 #include "app/exam/savol_korinishi.h"
 #include "ekran_sinov.h"
 
@@ -152,6 +153,35 @@ TEST_F(EkranRasmlari, EkranSanoqPardalarVaToast) {
         nutq->tugat(NutqXatosi{NutqXato::mikrofonYoq, std::nullopt});
         v->oldinga(100);
         saqlaVaTekshir(e2, QStringLiteral("ekran-nutq-xatosi-%1").arg(olchamNomi(olcham)));
+        ekran.reset();
+    }
+}
+
+// The countdown while the start waits for an earlier exam's verdict, which the centre refused
+// once; the note says so under the digit.
+TEST_F(EkranRasmlari, SanoqOldingiHukmniKutadi) {
+    for (QSize olcham : olchamlar) {
+        yangila();
+        reyestrniQur();
+        auto qulflandi = kuzat(qulf->boshla(QStringLiteral("u9f2ba2f0f5547262"),
+                                            ExamBoshqaruvi::qulfHukminiYubor(manba)));
+        v->oldinga(0);
+        ASSERT_EQ(qulflandi->xatoMatni(), "");
+        manba->tugatishlar.xato(ExamRad(403, QStringLiteral("BOSHQA_STANSIYA"),
+                                        QStringLiteral("Bu exam boshqa stansiyada ketmoqda")));
+        manba->tugatishlar.ushla();
+        host.hodisa("chiqildi");
+        v->oldinga(0);
+        kuzat(qulf->tugat());
+        v->oldinga(0);
+        manba->boshlash.ushla();
+        ExamEkrani& e = ekranQur(olcham);
+        v->oldinga(2600);  // at "1", its pop-in over
+        auto* sanoq = qobject_cast<SanoqKorinishi*>(e.asosiy());
+        ASSERT_NE(sanoq, nullptr);
+        ASSERT_NE(sanoq->oldingiHukmIzohi(), nullptr);
+        EXPECT_TRUE(sanoq->oldingiHukmIzohi()->accessibleDescription().contains(QStringLiteral("(403)")));
+        saqlaVaTekshir(e, QStringLiteral("ekran-sanoq-oldingi-hukm-%1").arg(olchamNomi(olcham)));
         ekran.reset();
     }
 }

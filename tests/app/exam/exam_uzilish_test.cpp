@@ -146,34 +146,41 @@ TEST_F(ExamSinovi, UzilganPaytdaVaqtTugashiAniqlanmaydi) {
     EXPECT_EQ(manba->chaqiruvlar.back(), "tugat vaqt");
 }
 
-TEST_F(ExamSinovi, VaqtTugashiYakuniBeshMartaUchSoniyaOraliqdaYuboriladi) {
+// The time-out verdict is the lock's to keep and deliver, like a window exit's: five tries 3 s
+// apart that outlive the closed exam, then the journal until the centre has it. Only a refusal no
+// retry can change settles it (hazard: it was dropped after five tries, and on any refusal).
+TEST_F(ExamSinovi, VaqtTugashiHukmiJurnalgaYozilibYetkaziladi) {
     struct Hol {
         const char* nom;
         std::function<void(sinov::SinovManba&)> tugatishlar;
         std::vector<qint64> vaqtlar;  // of the "vaqt" finishes, after the deadline
         bool serverNatijasi;
+        bool jurnaldaQoldi;
     };
+    const auto rad = [](int kod) { return ExamRad(kod, std::nullopt, QStringLiteral("rad")); };
     const std::vector<Hol> hollar = {
         {"hech biri yetmadi",
          [](sinov::SinovManba& m) {
              for (int i = 0; i < 7; ++i) m.tugatishlar.xato(oflayn());
          },
-         {0, 3000, 6000, 9000, 12000}, false},
+         {0, 3000, 6000, 9000, 12000}, false, true},
         {"uchinchisida yetdi",
          [](sinov::SinovManba& m) {
              m.tugatishlar.xato(oflayn());
              m.tugatishlar.xato(serverXato());
              m.tugatishlar.qiymat(natija(false, QStringLiteral("vaqt")));
          },
-         {0, 3000, 6000}, false},
+         {0, 3000, 6000}, false, false},
         {"birinchisida yetdi",
          [](sinov::SinovManba& m) { m.tugatishlar.qiymat(natija(false, QStringLiteral("vaqt"))); },
-         {0}, true},
-        {"server rad etdi",
-         [](sinov::SinovManba& m) {
-             m.tugatishlar.xato(ExamRad(409, std::nullopt, QStringLiteral("tugagan")));
+         {0}, true, false},
+        {"409: urinish tugagan",
+         [rad](sinov::SinovManba& m) { m.tugatishlar.xato(rad(409)); }, {0}, false, false},
+        {"403: boshqa stansiya",
+         [rad](sinov::SinovManba& m) {
+             for (int i = 0; i < 7; ++i) m.tugatishlar.xato(rad(403));
          },
-         {0}, false},
+         {0, 3000, 6000, 9000, 12000}, false, true},
     };
     for (const Hol& h : hollar) {
         yangila();
@@ -190,16 +197,33 @@ TEST_F(ExamSinovi, VaqtTugashiYakuniBeshMartaUchSoniyaOraliqdaYuboriladi) {
         v->oldinga(1);
         EXPECT_EQ(b->faza(), Faza::vaqt) << h.nom;
         EXPECT_EQ(b->qolganMs(), 0) << h.nom;
+        // The updater waits while it is on its way.
+        EXPECT_EQ(qulf->yetkazilmoqdami(), h.vaqtlar.size() > 1) << h.nom;
+        if (h.vaqtlar.size() > 1) {
+            const auto jurnalda = sinov::kuzat(jurnal->oqi());
+            v->oldinga(0);
+            EXPECT_TRUE(jurnalda->natija && jurnalda->natija->has_value())
+                << h.nom << ": journaled while it is being sent";
+        }
         v->oldinga(1199);
         EXPECT_EQ(b->bosqich(), ExamBosqich::savol) << h.nom;
         v->oldinga(1);
         EXPECT_TRUE(b->yopilgan()) << h.nom;
 
         v->oldinga(60000);  // the finishes outlive the closed exam
+        EXPECT_FALSE(qulf->yetkazilmoqdami()) << h.nom;
         std::vector<qint64> vaqtlar;
         for (const QDateTime& t : manba->tugatishVaqtlari) vaqtlar.push_back(muddat.msecsTo(t));
         EXPECT_EQ(vaqtlar, h.vaqtlar) << h.nom;
         EXPECT_EQ(manba->sanoq("tugat vaqt"), static_cast<int>(h.vaqtlar.size())) << h.nom;
+        const auto qoldi = sinov::kuzat(jurnal->oqi());
+        v->oldinga(0);
+        ASSERT_TRUE(qoldi->natija) << h.nom;
+        EXPECT_EQ(qoldi->natija->has_value(), h.jurnaldaQoldi) << h.nom;
+        if (h.jurnaldaQoldi) {
+            EXPECT_EQ((*qoldi->natija)->examId, QStringLiteral("a1")) << h.nom;
+            EXPECT_EQ((*qoldi->natija)->sabab, QStringLiteral("vaqt")) << h.nom;
+        }
 
         ASSERT_TRUE(b->yakun()) << h.nom;
         EXPECT_EQ(b->yakun()->sabab, QStringLiteral("vaqt")) << h.nom;

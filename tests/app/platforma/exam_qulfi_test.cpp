@@ -317,18 +317,18 @@ TEST_F(ExamQulfiTest, FaqatQaytaUrinishOzgartirmaydiganRadYetkazilganHisoblanadi
         v->oldinga(0);
         EXPECT_EQ(r->natija, h.yetkazildi) << h.nom;
         if (!h.yetkazildi) {
-            EXPECT_TRUE(qulf->qoldiqXatosi().startsWith(QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: ")))
+            EXPECT_TRUE(qulf->qoldiqXatosi().startsWith(QStringLiteral("Exam A natijasi (\"oyna\") serverga yetmadi: ")))
                 << h.nom << " " << qulf->qoldiqXatosi().toStdString();
         }
     }
     EXPECT_EQ(qulf->qoldiqXatosi(),
-              QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: internet yo'q"));
+              QStringLiteral("Exam A natijasi (\"oyna\") serverga yetmadi: internet yo'q"));
     otish = [] { throw HukmRadEtildi(403, QStringLiteral("Boshqa stansiya")); };
     yiqilsin = 1;
     auto r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));
     v->oldinga(0);
     EXPECT_EQ(qulf->qoldiqXatosi(),
-              QStringLiteral("exam A natijasi (\"oyna\") serverga yetmadi: server rad etdi (403): Boshqa stansiya"));
+              QStringLiteral("Exam A natijasi (\"oyna\") serverga yetmadi: server rad etdi (403): Boshqa stansiya"));
     r = kuzat(qulf->qoldiqniYubor(yuboruvchi()));  // the refusal is over
     v->oldinga(0);
     EXPECT_EQ(r->natija, true);

@@ -4,13 +4,16 @@
 #include "ekran_sinov.h"
 
 #include "app/karkas/asosiy_tugma.h"
+#include "app/platforma/exam_qulfi.h"
 #include "app/royxat/jadval_korinishi.h"
 #include "app/royxat/qidiruv_maydoni.h"
 #include "app/royxat/royxat_bolaklari.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace zumrak::sinov {
 namespace {
@@ -68,6 +71,43 @@ TEST_F(EkranRasmlari, JadvalOnlaynOflaynVaServerXatosi) {
     bos(korinadigan(QStringLiteral("qayta-urinish")));
     ASSERT_TRUE(h().urinmoqda);
     rasm(QStringLiteral("server-xato-urinmoqda-1280x720"));
+}
+
+// The lock's notices above the list: a verdict that waits for the centre and a journal kept
+// aside, over the table, offline and over the server-error view.
+TEST_F(EkranRasmlari, QulfIzohlari) {
+    yop();
+    QTemporaryDir qollab;
+    {
+        QFile f(qollab.filePath(QStringLiteral("qulf-jurnal.json")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("buzuq");
+    }
+    auto jurnal = std::make_shared<FaylQulfJurnali>(qollab.path());
+    qoshimcha = [jurnal](Reyestr& r) {
+        r.almashtir(examQulfiProvider,
+                    std::make_shared<ExamQulfi>(
+                        std::make_shared<PlatformaQulfKanali>(r.oqi(platformaMessengerProvider)), jurnal));
+    };
+    qurish();
+    exam->tugatRadi = ExamRad(403, QStringLiteral("BOSHQA_STANSIYA"),
+                              QStringLiteral("Bu exam boshqa stansiyada ketmoqda"));
+    yolgaQoy(jurnal->yoz(KutilayotganYiqilish{QStringLiteral("u9f2ba2f0f5547262"),
+                                             QStringLiteral("fokus"), QDateTime::currentDateTimeUtc()}));
+    yolgaQoy(b().hukmniYubor());
+    yurgiz();
+    ASSERT_TRUE(h().hukmKutmoqda && h().buzuqJurnal);
+    harOlchamda(QStringLiteral("qulf-izohlari"));
+
+    manba->xato = AloqaXatoTuri::oflayn;
+    oldinga(10'000);
+    ASSERT_EQ(h().aloqa, Aloqa::oflayn);
+    harOlchamda(QStringLiteral("qulf-izohlari-oflayn"));
+
+    manba->xato = AloqaXatoTuri::server;
+    oldinga(10'000);
+    ASSERT_EQ(h().aloqa, Aloqa::server);
+    harOlchamda(QStringLiteral("qulf-izohlari-server-xato"));
 }
 
 TEST_F(EkranRasmlari, KartalarVaQidiruv) {

@@ -112,6 +112,7 @@ public:
     QCoro::Task<std::optional<ExamNatijasi>> tugat(QString id,
                                                    std::optional<QString> sabab) override {
         tugatilganlar.append(id + QLatin1Char(':') + sabab.value_or(QString()));
+        if (tugatRadi) throw *tugatRadi;
         co_return std::nullopt;
     }
     QCoro::Task<ExamUrinishi> holat(QString) override { yoq(); }
@@ -121,6 +122,8 @@ public:
     }
     QStringList ochilganlar;
     QStringList tugatilganlar;
+    // The centre's refusal of every finish, while set.
+    std::optional<ExamRad> tugatRadi;
     Tamomlovchi<> ochishJavobi;
     Tamomlovchi<ExamUrinishi> boshlashJavobi;
 };

@@ -7,6 +7,7 @@
 #include "app/karkas/bos.h"
 #include "app/karkas/brauzer_tayanch.h"
 #include "app/platforma/exam_qulfi.h"
+#include "app/royxat/banner.h"
 #include "app/royxat/jadval_korinishi.h"
 #include "app/royxat/kartalar_korinishi.h"
 #include "app/royxat/qidiruv_korinishi.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace zumrak::sinov {
 namespace {
@@ -373,6 +375,74 @@ TEST_F(TesterEkraniTest, BirinchiKorinishdaQoldiqYuboriladi) {
     qurish();
     EXPECT_EQ(exam->tugatilganlar, QStringList{QStringLiteral("urinish-7:oyna")});
     EXPECT_FALSE(sinov::kutibOl(jurnal->oqi()));
+}
+
+// Hazard: a verdict that could not reach the centre held every exam back without a word on the
+// list, and was sent again only at the next start (by then the student may have finished on
+// another station); a journal that could not be read was dropped as if empty.
+TEST_F(TesterEkraniTest, KutayotganHukmVaBuzuqJurnalKorinadi_RoyxatQaytaYuboradi) {
+    yop();
+    QTemporaryDir qollab;
+    const QString yol = qollab.filePath(QStringLiteral("qulf-jurnal.json"));
+    {
+        QFile f(yol);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\"examId\": \"urinish-7\", \"vaqt\":");
+    }
+    auto jurnal = std::make_shared<FaylQulfJurnali>(qollab.path());
+    qoshimcha = [jurnal](Reyestr& r) {
+        r.almashtir(examQulfiProvider,
+                    std::make_shared<ExamQulfi>(
+                        std::make_shared<PlatformaQulfKanali>(r.oqi(platformaMessengerProvider)), jurnal));
+    };
+    qurish();
+    EXPECT_TRUE(exam->tugatilganlar.isEmpty());
+    auto* buzuq = korinadigan<Banner>(QStringLiteral("buzuq-jurnal"));
+    ASSERT_NE(buzuq, nullptr);
+    ASSERT_TRUE(h().buzuqJurnal);
+    EXPECT_TRUE(h().buzuqJurnal->startsWith(QStringLiteral("qulf-jurnal.buzuq-"))) << h().buzuqJurnal->toStdString();
+    EXPECT_TRUE(QFile::exists(qollab.filePath(*h().buzuqJurnal))) << "kept for the technician";
+    EXPECT_EQ(buzuq->sarlavha(), QStringLiteral("Natijalar jurnali o'qilmadi"));
+    EXPECT_TRUE(buzuq->matn().contains(*h().buzuqJurnal));
+    EXPECT_EQ(korinadigan(QStringLiteral("hukm-kutmoqda")), nullptr);
+
+    // A verdict the centre refuses for now: the list says why, and tries again after a reload.
+    exam->tugatRadi = ExamRad(403, QStringLiteral("BOSHQA_STANSIYA"),
+                              QStringLiteral("Bu exam boshqa stansiyada ketmoqda"));
+    yolgaQoy(jurnal->yoz(KutilayotganYiqilish{QStringLiteral("urinish-7"), QStringLiteral("fokus"),
+                                             QDateTime::currentDateTimeUtc()}));
+    yolgaQoy(b().hukmniYubor());
+    yurgiz();
+    EXPECT_EQ(exam->tugatilganlar, QStringList{QStringLiteral("urinish-7:oyna")});
+    auto* kutmoqda = korinadigan<Banner>(QStringLiteral("hukm-kutmoqda"));
+    ASSERT_NE(kutmoqda, nullptr);
+    EXPECT_EQ(kutmoqda->sarlavha(), QStringLiteral("Oldingi exam natijasi serverga yetmadi"));
+    EXPECT_TRUE(kutmoqda->matn().startsWith(
+        QStringLiteral("Exam urinish-7 natijasi (\"oyna\") serverga yetmadi: server rad etdi (403): "
+                       "Bu exam boshqa stansiyada ketmoqda. ")))
+        << kutmoqda->matn().toStdString();
+    oldinga(10'000);
+    EXPECT_EQ(exam->tugatilganlar.size(), 2) << "tried again with the reload";
+    ASSERT_NE(korinadigan(QStringLiteral("hukm-kutmoqda")), nullptr);
+
+    // Starting an exam tries it first, and refuses with what kept it back.
+    b().och(h().oquvchilar[0]);
+    b().boshla();
+    yurgiz();
+    EXPECT_EQ(h().ekran, Ekran::royxat);
+    EXPECT_TRUE(toast().startsWith(QStringLiteral("Exam urinish-7 natijasi (\"oyna\") serverga yetmadi: ")) &&
+                toast().endsWith(QStringLiteral(" — exam boshlanmadi")))
+        << toast().toStdString();
+    const int keyin = exam->tugatilganlar.size();
+    EXPECT_GE(keyin, 3);
+
+    exam->tugatRadi.reset();
+    oldinga(10'000);
+    EXPECT_EQ(exam->tugatilganlar.size(), keyin + 1);
+    EXPECT_EQ(korinadigan(QStringLiteral("hukm-kutmoqda")), nullptr);
+    EXPECT_FALSE(h().hukmKutmoqda);
+    EXPECT_FALSE(QFile::exists(yol));
+    EXPECT_NE(korinadigan(QStringLiteral("buzuq-jurnal")), nullptr) << "until the next run";
 }
 
 TEST_F(TesterEkraniTest, HarBosilaDiganVaYozuvNomliVaKalitlarJoyida) {
