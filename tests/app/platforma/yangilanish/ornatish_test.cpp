@@ -160,7 +160,11 @@ protected:
         return pid;
     }
     std::vector<almashtir::Muvaffaqiyatsiz> muvaffaqiyatsiz() const { return almashtir::muvaffaqiyatsizlar(fsYol(staging)); }
-    int yuklashlar() const { return int(sinov::fayldanOqi(markazJurnali).count("GET /api/app/exam/files/")); }
+    // Counted as they arrive (the centre logs each request on arrival and again when answered).
+    int yuklashlar() const {
+        return int(QString::fromUtf8(sinov::fayldanOqi(markazJurnali))
+                       .count(QRegularExpression(QStringLiteral("GET /api/app/exam/files/\\S+ keldi"))));
+    }
 
     void eskiIshlayapti(qint64 pid) {
         EXPECT_EQ(yurgiz(exe, {QStringLiteral("--version")}), eski);

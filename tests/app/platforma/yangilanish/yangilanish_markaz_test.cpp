@@ -25,6 +25,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace zumrak {
@@ -111,8 +113,10 @@ protected:
         manifestYoz(sinov::imzola(m, sinov::sinovKaliti()));
     }
     // Files the station asked the centre for.
+    // Counted as they arrive (the centre logs each request on arrival and again when answered).
     int yuklashlar() const {
-        return int(sinov::fayldanOqi(markazJurnali).count("GET /api/app/exam/files/"));
+        return int(QString::fromUtf8(sinov::fayldanOqi(markazJurnali))
+                       .count(QRegularExpression(QStringLiteral("GET /api/app/exam/files/\\S+ keldi"))));
     }
 
     // Runs one check to its end (real sockets, so real time passes for them).
