@@ -63,6 +63,11 @@ TEST(BuyruqQatori, StansiyaYozishHostda) {
 
 // The installer's step: values from the environment, the exit code tells it what happened.
 TEST(StansiyaYozBuyrugi, MuhitdanYozadiSaqlaydiVaRadEtadi) {
+#ifdef Q_OS_WIN
+    // The support folder comes from the profile there, not from a variable a test can point
+    // elsewhere; the installer's own test under Wine runs this command for real.
+    GTEST_SKIP() << "support folder not redirectable";
+#endif
     QTemporaryDir uy;
     ASSERT_TRUE(uy.isValid());
     const QByteArray eski = qgetenv("XDG_DATA_HOME");

@@ -26,8 +26,12 @@ TEST(StansiyaYozuvi, QiymatlarStansiyaOqiganidekQaytadi) {
     EXPECT_EQ(s.nom, y.nom);
     EXPECT_EQ(s.telefon, y.telefon);
     EXPECT_EQ(s.parol, y.parol);
+#ifndef Q_OS_WIN
+    // On Windows the user's profile folder's access list keeps it to its user; Qt shows no
+    // owner-only bits there.
     const QFile::Permissions huquq = QFile::permissions(papka.filePath("stansiya.json"));
     EXPECT_FALSE(huquq & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) << "the file holds a password";
+#endif
 }
 
 TEST(StansiyaYozuvi, BorFaylFaqatUstigaBilanAlmashadi) {
