@@ -146,18 +146,29 @@ int kuzat(const Buyruq& b, Dastur& d, Jurnal& j) {
     }
 }
 
-int ornat(const Buyruq& b) {
-    Jurnal j(b.papka / jurnalNomi, true);
-    j("kutish: PID " + std::to_string(b.pid));
+// Both commands first hold the folder's lock and wait for the station to end; nothing is
+// changed when either fails (3: another helper at work, 2: the station did not end).
+std::optional<Qulf> qulfOlibKut(const Buyruq& b, Jurnal& j, int& kod) {
     std::optional<Qulf> qulf = Qulf::ol(b.papka / qulfNomi);
     if (!qulf) {
         j("XATO: boshqa o'rnatish ishlayapti — hech narsa o'zgarmadi");
-        return 3;
+        kod = 3;
+        return std::nullopt;
     }
     if (!tugashiniKut(b.pid, b.sozlama.kutish)) {
         j("XATO: dastur yopilmadi — hech narsa o'zgarmadi");
-        return 2;
+        kod = 2;
+        return std::nullopt;
     }
+    return qulf;
+}
+
+int ornat(const Buyruq& b) {
+    Jurnal j(b.papka / jurnalNomi, true);
+    j("kutish: PID " + std::to_string(b.pid));
+    int kod = 0;
+    std::optional<Qulf> qulf = qulfOlibKut(b, j, kod);
+    if (!qulf) return kod;
     j("jarayon tugadi, ko'chirish");
     const fs::path ornatish = b.dastur.parent_path();
     const fs::path manba = pendingPapkasi(b.papka, b.versiya);
@@ -251,19 +262,12 @@ int ornat(const Buyruq& b) {
 int tikla(const Buyruq& b) {
     Jurnal j(b.papka / jurnalNomi, false);
     j("kutish: PID " + std::to_string(b.pid) + " (tiklash: " + b.sabab + ")");
-    std::optional<Qulf> qulf = Qulf::ol(b.papka / qulfNomi);
-    if (!qulf) {
-        j("XATO: boshqa o'rnatish ishlayapti — hech narsa o'zgarmadi");
-        return 3;
-    }
-    if (!tugashiniKut(b.pid, b.sozlama.kutish)) {
-        j("XATO: dastur yopilmadi — hech narsa o'zgarmadi");
-        return 2;
-    }
+    int kod = 0;
+    std::optional<Qulf> qulf = qulfOlibKut(b, j, kod);
+    if (!qulf) return kod;
     j("jarayon tugadi, eski versiya tiklanmoqda");
     const std::optional<OrnatishYozuvi> y = yozuvniOqi(b.papka);
     std::string xato;
-    int kod = 0;
     if (tiklash(b.dastur.parent_path(), b.papka, b.sozlama, nullptr, xato)) {
         zaxiraniTashla(b.papka);
         j("tiklandi: " + (y ? y->eski : std::string("eski")) + " versiya qaytdi");
