@@ -9,5 +9,10 @@ function(zumrak_warnings target)
       # cannot happen (a known false positive); keep it visible, but not fatal.
       target_compile_options(${target} PRIVATE -Wno-error=stringop-overflow)
     endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_UNITY_BUILD)
+      # In a unity file every source but the first is an included file to GCC, and a class there
+      # holding a type from its own anonymous namespace would be reported as if it sat in a header.
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()

@@ -27,11 +27,11 @@ namespace zumrak::markaz {
 
 namespace {
 
-const QByteArray jsonTuri = QByteArrayLiteral("application/json; charset=utf-8");
+const QByteArray jsonMazmunTuri = QByteArrayLiteral("application/json; charset=utf-8");
 
 QByteArray jsonBayt(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
-HttpJavob json(const QJsonObject& o) { return HttpJavob{200, jsonTuri, jsonBayt(o), {}, {}}; }
+HttpJavob json(const QJsonObject& o) { return HttpJavob{200, jsonMazmunTuri, jsonBayt(o), {}, {}}; }
 
 // The request body as a JSON object; an empty body counts as {}.
 QJsonObject tana(const HttpSorov& s) {
@@ -63,13 +63,13 @@ HttpJavob xatoJavobi(const std::exception_ptr& x, const QString& usul, const QSt
     try {
         std::rethrow_exception(x);
     } catch (const Rad& r) {
-        return HttpJavob{r.holat, jsonTuri, radTanasi(r), {}, r.sarlavhalar};
+        return HttpJavob{r.holat, jsonMazmunTuri, radTanasi(r), {}, r.sarlavhalar};
     } catch (const std::exception& e) {
         jurnal(QStringLiteral("ICHKI XATO ") + usul + u' ' + yol + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     } catch (...) {
         jurnal(QStringLiteral("ICHKI XATO ") + usul + u' ' + yol);
     }
-    return HttpJavob{500, jsonTuri,
+    return HttpJavob{500, jsonMazmunTuri,
                      radTanasi(Rad(500, QStringLiteral("ICHKI_XATO"), QStringLiteral("Serverda ichki xato"))), {}, {}};
 }
 

@@ -147,15 +147,6 @@ private:
     Almashuv* _a;
 };
 
-// An error code that only reports the HTTP status of a reply that did arrive (Qt words a 400
-// as ProtocolInvalidOperationError, a 401 as AuthenticationRequiredError, and so on).
-bool faqatHolatmi(QNetworkReply::NetworkError xato, int holat) {
-    const int kod = static_cast<int>(xato);
-    if (holat <= 0) return false;
-    if (kod >= 1 && kod <= 99) return false;  // network layer: the reply broke off
-    return xato != QNetworkReply::ProtocolFailure && xato != QNetworkReply::ContentReSendError;
-}
-
 QNetworkRequest sorovYasa(const HttpMijoz::Ichki& ichki, const HttpSorov& sorov,
                           const std::optional<QString>& token) {
     QNetworkRequest so(manzilYasa(ichki.asos, sorov.yol, sorov.sorov));
@@ -303,6 +294,14 @@ QCoro::Task<bool> qaytarishKerak(const Stansiya& stansiya, int holat,
     // Read everything needed before the first suspension: the record may be a temporary.
     std::shared_ptr<StansiyaSessiyasi> sessiya = stansiya.sessiya;
     co_return co_await sessiya->yangila(std::move(yuborilganToken));
+}
+
+// Qt words a 400 as ProtocolInvalidOperationError, a 401 as AuthenticationRequiredError, and so on.
+bool faqatHolatmi(QNetworkReply::NetworkError xato, int holat) {
+    const int kod = static_cast<int>(xato);
+    if (holat <= 0) return false;
+    if (kod >= 1 && kod <= 99) return false;  // network layer: the reply broke off
+    return xato != QNetworkReply::ProtocolFailure && xato != QNetworkReply::ContentReSendError;
 }
 
 }  // namespace zumrak

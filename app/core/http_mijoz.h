@@ -52,6 +52,9 @@ AloqaXatosi tasnifla(Bosqich bosqich, Nosozlik nosozlik, const QString& xabar,
                      TanaBosqichi tanaBosqichi = TanaBosqichi::birga);
 // The fault behind a transport error of a reply.
 Nosozlik nosozlikTuri(QNetworkReply::NetworkError xato);
+// Whether Qt's error only reports the HTTP status of a reply that did arrive (not a broken
+// exchange), so the body is still the server's answer.
+bool faqatHolatmi(QNetworkReply::NetworkError xato, int holat);
 
 // The message of a body that is not valid UTF-8.
 inline constexpr const char* utf8XatoXabari = "noto'g'ri UTF-8 ketma-ketligi";

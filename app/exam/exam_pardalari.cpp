@@ -22,7 +22,7 @@ namespace {
 //  card: | 40 | picture 128 | 18 | title | 16 | rows | 36 |, 40 left and right, at most 460 wide
 constexpr int kartaIch = 40;
 constexpr int kartaEni = 460;
-constexpr int kartaRadiusi = 28;
+constexpr int pardaKartaRadiusi = 28;
 constexpr int rasmOlcham = 128;
 
 // A white card that paints itself.
@@ -31,7 +31,7 @@ public:
     explicit Karta(QWidget* ota) : QWidget(ota) {
         setAttribute(Qt::WA_TranslucentBackground);
         new TashqiSoya(this, ExSoya::css(QStringLiteral("0 30px 80px rgba(20,14,40,.25)")),
-                       kartaRadiusi);
+                       pardaKartaRadiusi);
     }
 
 protected:
@@ -40,7 +40,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(rang::oq);
-        p.drawRoundedRect(QRectF(rect()), kartaRadiusi, kartaRadiusi);
+        p.drawRoundedRect(QRectF(rect()), pardaKartaRadiusi, pardaKartaRadiusi);
     }
 };
 

@@ -4,7 +4,7 @@ namespace zumrak {
 
 namespace {
 
-QString matnShakli(int kod, const std::optional<QString>& error, const QString& message) {
+QString radMatnShakli(int kod, const std::optional<QString>& error, const QString& message) {
     return QStringLiteral("ExamRad(%1 %2: %3)")
         .arg(QString::number(kod), error.value_or(QStringLiteral("null")), message);
 }
@@ -12,11 +12,11 @@ QString matnShakli(int kod, const std::optional<QString>& error, const QString& 
 }  // namespace
 
 ExamRad::ExamRad(int k, std::optional<QString> e, QString m)
-    : std::runtime_error(matnShakli(k, e, m).toStdString()),
+    : std::runtime_error(radMatnShakli(k, e, m).toStdString()),
       kod(k),
       error(std::move(e)),
       message(std::move(m)) {}
 
-QString ExamRad::matn() const { return matnShakli(kod, error, message); }
+QString ExamRad::matn() const { return radMatnShakli(kod, error, message); }
 
 }  // namespace zumrak

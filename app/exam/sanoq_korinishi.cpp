@@ -18,12 +18,12 @@
 namespace zumrak {
 
 namespace {
-//  | chet | picture | oraliq | column (≤ ustunEni) | chet |
-constexpr int chet = 40;
-constexpr int oraliq = 48;
-constexpr int ustunEni = 480;
+//  | sanoqChet | picture | sanoqOraliq | column (≤ sanoqUstunEni) | sanoqChet |
+constexpr int sanoqChet = 40;
+constexpr int sanoqOraliq = 48;
+constexpr int sanoqUstunEni = 480;
 constexpr int diskOlchami = 128;
-constexpr int popMs = 500;
+constexpr int sanoqPopMs = 500;
 //  | izohIch | spinner | izohOraliq | title over the reason | izohIch |, izohIch above and below
 constexpr int izohIch = 16;
 constexpr int izohOraliq = 12;
@@ -89,7 +89,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         // Room for the pop's overshoot past full size.
         setFixedSize(diskOlchami + 24, diskOlchami + 24);
-        _pop = new BirMartalik(this, popMs);
+        _pop = new BirMartalik(this, sanoqPopMs);
     }
     void setRaqam(int r) {
         if (r == _raqam)
@@ -185,7 +185,7 @@ void SanoqKorinishi::joyla() {
     const int salomOlcham = salomOlchami(width());
     _salom->setUslub(tokens::exMatn(800, salomOlcham, 1.08, {.em = -0.03, .rang = rang::matn}));
 
-    const int ustun = std::min(ustunEni, std::max(260, width() - 2 * chet - oraliq -
+    const int ustun = std::min(sanoqUstunEni, std::max(260, width() - 2 * sanoqChet - sanoqOraliq -
                                                            rasmOlcham.width()));
     // The column's rows: chip, greeting, the rule chips flowing in rows, the disc.
     const int salomBoy = _salom->heightForWidth(ustun);
@@ -208,14 +208,14 @@ void SanoqKorinishi::joyla() {
     const int ustunBoy =
         _qadam->height() + 22 + salomBoy + 26 + qoidaBoy + 34 + diskOlchami + izohBoy;
 
-    const int jamiEn = rasmOlcham.width() + oraliq + ustun;
-    const int x0 = std::max(chet, (width() - jamiEn) / 2);
+    const int jamiEn = rasmOlcham.width() + sanoqOraliq + ustun;
+    const int x0 = std::max(sanoqChet, (width() - jamiEn) / 2);
     const int jamiBoy = std::max(rasmOlcham.height(), ustunBoy);
     const int y0 = std::max(24, (height() - jamiBoy) / 2);
 
     _rasm->setGeometry(x0, y0 + (jamiBoy - rasmOlcham.height()) / 2, rasmOlcham.width(),
                        rasmOlcham.height());
-    const int ux = x0 + rasmOlcham.width() + oraliq;
+    const int ux = x0 + rasmOlcham.width() + sanoqOraliq;
     int uy = y0 + (jamiBoy - ustunBoy) / 2;
     _qadam->move(ux, uy);
     _qadam->setVisible(!static_cast<Chip*>(_qadam)->matn().isEmpty());

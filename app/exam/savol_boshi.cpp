@@ -17,10 +17,10 @@ namespace zumrak {
 
 namespace {
 
-//  | chetX | avatar | 14 | name, step (≤ ismEni) | 32 | progress | 28 | counter | 18 | ring | 18 |
-//  mistakes | chetX |, all × hz
+//  | boshChetX | avatar | 14 | name, step (≤ ismEni) | 32 | progress | 28 | counter | 18 | ring | 18 |
+//  mistakes | boshChetX |, all × hz
 constexpr qreal boshBoyi = 88;
-constexpr qreal chetX = 28;
+constexpr qreal boshChetX = 28;
 constexpr qreal avatarOlcham = 50;
 constexpr qreal ismEni = 300;
 constexpr qreal halqaOlcham = 62;
@@ -110,13 +110,13 @@ void TaymerChiziq::setZoom(qreal hz) {
 void TaymerChiziq::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const qreal z = _z, x0 = chetX * z, boy = height();
-    // | chetX | track | 14 | icon | 6 | seconds (room for "20 s") | chetX |
+    const qreal z = _z, x0 = boshChetX * z, boy = height();
+    // | boshChetX | track | 14 | icon | 6 | seconds (room for "20 s") | boshChetX |
     const MatnUslubi u = soniyaUslubi(z, _q.rang);
     const QString matn = _q.matn + QStringLiteral(" s");
     const qreal matnEni = std::max(qatorEni(QStringLiteral("00 s"), u), qatorEni(matn, u));
     const qreal belgi = 22 * z;
-    const qreal oxir = width() - chetX * z - matnEni - 6 * z - belgi - 14 * z;
+    const qreal oxir = width() - boshChetX * z - matnEni - 6 * z - belgi - 14 * z;
     const qreal yol = 12 * z;
     const QRectF iz(x0, (boy - yol) / 2 - 4 * z, std::max<qreal>(0, oxir - x0), yol);
     p.setPen(Qt::NoPen);
@@ -205,7 +205,7 @@ QRectF BoshQism::xatoQutisi() const {
     const MatnUslubi u = xatoUslubi(hz);
     const qreal en = 14 * hz + 20 * hz + 6 * hz + qatorEni(QString::number(_xatolar), u) + 16 * hz;
     const qreal boy = xatoBoyi * hz;
-    return {width() - chetX * hz - en, (height() - boy) / 2, en, boy};
+    return {width() - boshChetX * hz - en, (height() - boy) / 2, en, boy};
 }
 
 qreal BoshQism::hisobX() const {
@@ -225,8 +225,8 @@ QRectF BoshQism::progressQutisi() const {
 void BoshQism::joyla() {
     const qreal hz = _hz;
     const int a = _avatar->width();
-    _avatar->move(int(std::round(chetX * hz)), (height() - a) / 2);
-    const int x = int(std::round(chetX * hz + a + 14 * hz));
+    _avatar->move(int(std::round(boshChetX * hz)), (height() - a) / 2);
+    const int x = int(std::round(boshChetX * hz + a + 14 * hz));
     const int en = std::min(int(std::round(ismEni * hz)),
                             std::max(_ism->sizeHint().width(), _qadam->sizeHint().width()) + 1);
     const int ib = int(std::ceil(_ism->uslub().qatorBalandligi()));

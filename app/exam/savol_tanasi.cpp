@@ -33,7 +33,7 @@ constexpr qreal sarlavhaPasti = 20;
 constexpr qreal kartaIchX = 32;
 constexpr qreal kartaIchY = 46;
 constexpr qreal kartaEngKam = 170;
-constexpr qreal kartaRadiusi = 28;
+constexpr qreal tanaKartaRadiusi = 28;
 constexpr qreal ramkaRadiusi = 35;
 constexpr qreal ramkaQalinligi = 6;
 constexpr qreal promptOlchami = 40;
@@ -596,7 +596,7 @@ void SavolTanasi::yangila(const ExamHolati& h, qreal z) {
     _z = z;
     if (zoomOzgardi) {
         _sarlavha->setZoom(z);
-        _karta->setOlchamlar(kartaRadiusi * z, ramkaRadiusi * z, ramkaQalinligi * z);
+        _karta->setOlchamlar(tanaKartaRadiusi * z, ramkaRadiusi * z, ramkaQalinligi * z);
         _ramkaYorligi->setZoom(z);
         if (_prompt)
             _prompt->setZoom(z);

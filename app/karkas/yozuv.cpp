@@ -280,4 +280,13 @@ qreal qatorEni(const QString& matn, const MatnUslubi& u) {
     return QFontMetricsF(u.shrift()).horizontalAdvance(matn);
 }
 
+Yozuv* birQatorliYozuv(const MatnUslubi& uslub, QWidget* ota) {
+    auto* y = new Yozuv(QString(), uslub, ota);
+    y->setMaxQator(1);
+    y->setYumshoqKochish(false);
+    return y;
+}
+
+int yozuvBoyi(const Yozuv* y) { return int(std::ceil(y->uslub().qatorBalandligi())); }
+
 }  // namespace zumrak

@@ -102,4 +102,9 @@ void qatorChiz(QPainter& p, const QWidget* w, const QPointF& tepaChap, const QSt
 // The width that line takes.
 qreal qatorEni(const QString& matn, const MatnUslubi& u);
 
+// One line of `uslub`, cut rather than wrapped (a row's name, a chip's label).
+Yozuv* birQatorliYozuv(const MatnUslubi& uslub, QWidget* ota);
+// The height of one line of the text's style, in whole pixels.
+int yozuvBoyi(const Yozuv* y);
+
 }  // namespace zumrak

@@ -108,7 +108,7 @@ QCoro::Task<> yukla(std::shared_ptr<Ichki> ichki, QString matn, QString yol,
     }
 }
 
-QCoro::Task<QString> ol(std::shared_ptr<Ichki> ichki, QString matn, QString til) {
+QCoro::Task<QString> ovozniOl(std::shared_ptr<Ichki> ichki, QString matn, QString til) {
     const QString toza = ovozMatni(matn);
     const QString yol = faylYoli(ichki->papka, ovozFayliNomi(toza, til));
     const QFileInfo fayl(yol);
@@ -136,12 +136,12 @@ HttpOvozManba::HttpOvozManba(QUrl asos, TokenOquvchi token, QString papka)
 HttpOvozManba::~HttpOvozManba() = default;
 
 QCoro::Task<QString> HttpOvozManba::operator()(QString matn, QString til) const {
-    return ol(_ichki, std::move(matn), std::move(til));
+    return ovozniOl(_ichki, std::move(matn), std::move(til));
 }
 
 Mp3Manba HttpOvozManba::mp3Manba() const {
     return [ichki = _ichki](QString matn, QString til) {
-        return ol(ichki, std::move(matn), std::move(til));
+        return ovozniOl(ichki, std::move(matn), std::move(til));
     };
 }
 

@@ -26,7 +26,7 @@ struct HttpYangilanishTarmogi::Ichki {
 namespace {
 
 // What a body piece handler says: go on, or stop here (too long, or it could not be kept).
-enum class Davom { ha, yetarli };
+enum class Yana { ha, yetarli };
 
 // One exchange in flight: phases with their time limits, the status, and the body handed on
 // piece by piece so that no more than one piece is ever held.
@@ -40,7 +40,7 @@ struct Oqim {
     int holat = 0;
     Taymer taymer;
     Tamomlovchi<> tamom;
-    std::function<Davom(const QByteArray&)> qabul;  // body pieces of a 200 reply
+    std::function<Yana(const QByteArray&)> qabul;  // body pieces of a 200 reply
 
     void bosqichga(Bosqich b) {
         bosqich = b;
@@ -61,7 +61,7 @@ struct Oqim {
         if (jimlikBilan && bosqich == Bosqich::tana) bosqichga(Bosqich::tana);
         // Any other status is drained: read and dropped.
         if (holat != 200 || !qabul) return;
-        if (qabul(parcha) == Davom::yetarli) {
+        if (qabul(parcha) == Yana::yetarli) {
             toxtatildi = true;
             taymer.bekor();
             javob->abort();
@@ -69,19 +69,11 @@ struct Oqim {
     }
 };
 
-// An error code that only reports the HTTP status of a reply that did arrive.
-bool faqatHolatmi(QNetworkReply::NetworkError xato, int holat) {
-    const int kod = static_cast<int>(xato);
-    if (holat <= 0) return false;
-    if (kod >= 1 && kod <= 99) return false;
-    return xato != QNetworkReply::ProtocolFailure && xato != QNetworkReply::ContentReSendError;
-}
-
 // Runs one GET. Returns the status when the exchange completed or was stopped by `qabul`;
 // throws AloqaXatosi for everything that kept an answer from arriving.
-QCoro::Task<int> ol(std::shared_ptr<HttpYangilanishTarmogi::Ichki> ichki, QUrl url,
+QCoro::Task<int> yangilanishniOl(std::shared_ptr<HttpYangilanishTarmogi::Ichki> ichki, QUrl url,
                     YangilanishMuddatlari muddatlar, bool jimlikBilan, bool keshsiz,
-                    std::function<Davom(const QByteArray&)> qabul, bool* toxtatildi) {
+                    std::function<Yana(const QByteArray&)> qabul, bool* toxtatildi) {
     QNetworkRequest so(url);
     if (keshsiz) so.setRawHeader("cache-control", "no-cache");
     so.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
@@ -152,16 +144,17 @@ QCoro::Task<std::optional<QJsonValue>> HttpYangilanishTarmogi::manifest() {
     auto katta = std::make_shared<bool>(false);
     bool toxtatildi = false;
     // Named, not built inside the co_await: GCC destroys such temporaries twice.
-    std::function<Davom(const QByteArray&)> qabul = [tana, katta](const QByteArray& parcha) {
+    std::function<Yana(const QByteArray&)> qabul = [tana, katta](const QByteArray& parcha) {
         if (parcha.size() > manifestChegarasi - tana->size()) {
             *katta = true;
-            return Davom::yetarli;
+            return Yana::yetarli;
         }
         tana->append(parcha);
-        return Davom::ha;
+        return Yana::ha;
     };
     const QUrl url = manzilYasa(_asos, QStringLiteral("/app/exam/latest"));
-    const int holat = co_await ol(_ichki, url, _muddatlar, false, true, std::move(qabul), &toxtatildi);
+    const int holat = co_await yangilanishniOl(_ichki, url, _muddatlar, false, true,
+                                               std::move(qabul), &toxtatildi);
     if (*katta) throw YangilanishXatosi(QStringLiteral("manifest juda katta"));
     if (holat == 404) co_return std::nullopt;
     if (holat != 200) throw AloqaXatosi(AloqaXatoTuri::server, "manifest HTTP " + QString::number(holat));
@@ -182,21 +175,22 @@ QCoro::Task<> HttpYangilanishTarmogi::yukla(QString fayl, QString maqsad, qint64
     auto yozuvXatosi = std::make_shared<QString>();
     bool toxtatildi = false;
     int holat = 0;
-    std::function<Davom(const QByteArray&)> qabul = [f, yozildi, yozuvXatosi, chegara](const QByteArray& parcha) {
+    std::function<Yana(const QByteArray&)> qabul = [f, yozildi, yozuvXatosi, chegara](const QByteArray& parcha) {
         // One byte past the limit is kept so the length shows the excess.
         const qint64 joy = chegara + 1 - *yozildi;
         const QByteArray qism = parcha.size() > joy ? parcha.left(joy) : parcha;
         if (f->write(qism) != qism.size()) {
             *yozuvXatosi = f->errorString();
-            return Davom::yetarli;
+            return Yana::yetarli;
         }
         *yozildi += qism.size();
-        return *yozildi > chegara ? Davom::yetarli : Davom::ha;
+        return *yozildi > chegara ? Yana::yetarli : Yana::ha;
     };
     const QUrl url =
         manzilYasa(_asos, "/app/exam/files/" + QString::fromLatin1(QUrl::toPercentEncoding(fayl)));
     try {
-        holat = co_await ol(_ichki, url, _muddatlar, true, false, std::move(qabul), &toxtatildi);
+        holat = co_await yangilanishniOl(_ichki, url, _muddatlar, true, false, std::move(qabul),
+                                         &toxtatildi);
     } catch (const AloqaXatosi&) {
         f->close();
         f->remove();

@@ -27,9 +27,9 @@ quint16 u16(const QByteArray& b, qint64 i) {
 quint32 u32(const QByteArray& b, qint64 i) { return quint32(u16(b, i)) | quint32(u16(b, i + 2)) << 16; }
 
 // Reads `n` bytes at `joy` of the archive; fewer means the archive ended early.
-using Oquvchi = std::function<QByteArray(qint64 joy, qint64 n)>;
+using BaytOquvchi = std::function<QByteArray(qint64 joy, qint64 n)>;
 
-std::vector<ZipYozuvi> oqi(qint64 hajm, const Oquvchi& oqish) {
+std::vector<ZipYozuvi> oqi(qint64 hajm, const BaytOquvchi& oqish) {
     if (hajm < eocdHajmi) buzuq(QStringLiteral("juda qisqa"));
     // The end record sits within the last 22 + 65535 bytes; the last one whose comment reaches
     // exactly to the end of the file is the real one.

@@ -19,12 +19,12 @@ constexpr std::array<FiltrYozuvi, 4> jadval{{
     {Filtr::bugunEmas, "blocked", "Bugun emas"},
 }};
 
-const FiltrYozuvi& yozuv(Filtr f) { return jadval[static_cast<std::size_t>(f)]; }
+const FiltrYozuvi& filtrYozuviniOl(Filtr f) { return jadval[static_cast<std::size_t>(f)]; }
 
 }  // namespace
 
-QString wire(Filtr f) { return QString::fromUtf8(yozuv(f).wire); }
-QString label(Filtr f) { return QString::fromUtf8(yozuv(f).label); }
+QString wire(Filtr f) { return QString::fromUtf8(filtrYozuviniOl(f).wire); }
+QString label(Filtr f) { return QString::fromUtf8(filtrYozuviniOl(f).label); }
 
 Filtr filtrOqi(const QJsonValue& qiymat) {
     if (qiymat.isString()) {

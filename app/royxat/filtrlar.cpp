@@ -20,8 +20,8 @@ namespace {
 
 // A card:  | 16 | picture box 50 | 14 | label / count | 16 |, 84 high.
 constexpr int kartaBoyi = 84;
-constexpr int kartaRadiusi = 22;
-constexpr int kartaIch = 16;
+constexpr int filtrKartaRadiusi = 22;
+constexpr int filtrKartaIch = 16;
 constexpr int rasmQuti = 50;
 constexpr int rasmOraligi = 14;
 // A chip:  | 16 | label | 8 | badge | 6 |, 44 high, 8 apart.
@@ -53,7 +53,7 @@ FiltrTugmasi::FiltrTugmasi(Filtr f, bool karta, std::function<void(Filtr)> tanla
     setObjectName(QStringLiteral("filtr-") + wire(f));
     setAttribute(Qt::WA_TranslucentBackground);
     _soya = new TashqiSoya(this, karta ? ExSoya::karta : ExSoya::chip,
-                           karta ? kartaRadiusi : chipBoyi / 2.0);
+                           karta ? filtrKartaRadiusi : chipBoyi / 2.0);
     setYorliq(label(f) + QStringLiteral(" 0"));
     _kesh = new ChizmaKeshi(this);
 }
@@ -87,13 +87,13 @@ void FiltrTugmasi::chiz(QPainter& p) {
     p.setBrush(_faol ? rang::asosiy : rang::oq);
     const QString son = QString::number(_son);
     if (_karta) {
-        p.drawRoundedRect(QRectF(rect()), kartaRadiusi, kartaRadiusi);
-        const QRectF quti(kartaIch, (height() - rasmQuti) / 2.0, rasmQuti, rasmQuti);
+        p.drawRoundedRect(QRectF(rect()), filtrKartaRadiusi, filtrKartaRadiusi);
+        const QRectF quti(filtrKartaIch, (height() - rasmQuti) / 2.0, rasmQuti, rasmQuti);
         p.setBrush(_faol ? QColor(255, 255, 255, 40) : rang::sahifa);
         p.drawRoundedRect(quti, 16, 16);
         rasmChiz(p, quti.adjusted(7, 7, -7, -7), filtrRasmi(_f));
         const qreal x = quti.right() + rasmOraligi;
-        const qreal en = width() - x - kartaIch;
+        const qreal en = width() - x - filtrKartaIch;
         const qreal L1 = u::filtrYorliq.qatorBalandligi(), L2 = u::filtrSon.qatorBalandligi();
         const qreal y = std::floor((height() - L1 - L2) / 2);
         const QColor yorliqRangi = _faol ? QColor(255, 255, 255, 210) : rang::matnIkkinchi;

@@ -10,7 +10,7 @@ const QString yol = QStringLiteral("/exams/waiting");
 
 // QUrlQuery would leave "+" as it is, which servers read as a space: every value goes out
 // fully percent-encoded instead.
-void qosh(QString& qator, const char* kalit, const QString& qiymat) {
+void sorovgaQosh(QString& qator, const char* kalit, const QString& qiymat) {
     if (!qator.isEmpty()) qator += QLatin1Char('&');
     qator += QLatin1String(kalit) + QLatin1Char('=') +
              QString::fromLatin1(QUrl::toPercentEncoding(qiymat));
@@ -24,12 +24,12 @@ HttpTesterManba::HttpTesterManba(Stansiya stansiya, HttpMuddatlar muddatlar)
 QUrlQuery HttpTesterManba::_sorovQatori(Filtr filtr, const std::optional<QString>& kursor,
                                         const QString& query, int limit) {
     QString qator;
-    qosh(qator, "v", QStringLiteral("2"));
+    sorovgaQosh(qator, "v", QStringLiteral("2"));
     const QString q = query.trimmed();
-    if (!q.isEmpty()) qosh(qator, "q", q);
-    if (filtr != Filtr::hammasi) qosh(qator, "filter", wire(filtr));
-    if (kursor) qosh(qator, "cursor", *kursor);
-    qosh(qator, "limit", QString::number(limit));
+    if (!q.isEmpty()) sorovgaQosh(qator, "q", q);
+    if (filtr != Filtr::hammasi) sorovgaQosh(qator, "filter", wire(filtr));
+    if (kursor) sorovgaQosh(qator, "cursor", *kursor);
+    sorovgaQosh(qator, "limit", QString::number(limit));
     return QUrlQuery(qator);
 }
 

@@ -36,15 +36,6 @@ constexpr int plitka = 40;
 constexpr int ichOraliq = 12;  // between a cell's picture and its text
 constexpr int sarlavhaBoyi = 38;
 
-Yozuv* birQator(const MatnUslubi& uslub, QWidget* ota) {
-    auto* y = new Yozuv(QString(), uslub, ota);
-    y->setMaxQator(1);
-    y->setYumshoqKochish(false);
-    return y;
-}
-
-int yozuvBoyi(const Yozuv* y) { return int(std::ceil(y->uslub().qatorBalandligi())); }
-
 int panelBoyi(const QWidget* w) {
     return w->hasHeightForWidth() ? w->heightForWidth(tafsilotEni) : w->sizeHint().height();
 }
@@ -69,7 +60,7 @@ public:
             qDeleteAll(_y);
             _y.clear();
             for (const QString& n : nomlar) {
-                auto* y = birQator(u::ustunSarlavha, this);
+                auto* y = birQatorliYozuv(u::ustunSarlavha, this);
                 y->setMatn(n);
                 y->show();
                 _y.append(y);
@@ -102,15 +93,15 @@ JadvalQatori::JadvalQatori(QWidget* ota) : Bos(nullptr, {}, {}, ota) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     _hover = new Hover(this);
     _avatar = new Avatar(QString(), avatar, {}, this);
-    _ism = birQator(u::ism, this);
-    _osti = birQator(u::osti, this);
+    _ism = birQatorliYozuv(u::ism, this);
+    _osti = birQatorliYozuv(u::osti, this);
     _plitka = new TurPlitka(plitka, this);
-    _qadam = birQator(u::qadam, this);
-    _mavzu = birQator(u::mavzu, this);
+    _qadam = birQatorliYozuv(u::qadam, this);
+    _mavzu = birQatorliYozuv(u::mavzu, this);
     _nuqtalar = new NavbatNuqtalari(this);
-    _navbat = birQator(u::navbat, this);
+    _navbat = birQatorliYozuv(u::navbat, this);
     _chip = new HolatChipi(this);
-    _izoh = birQator(u::izoh, this);
+    _izoh = birQatorliYozuv(u::izoh, this);
     _tugma = new QatorTugmasi(true, u::tugmaBalandligi, this);
     _kesh = new ChizmaKeshi(this);
 }

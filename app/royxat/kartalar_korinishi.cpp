@@ -26,22 +26,13 @@ namespace {
 
 //  18 | avatar 56 · name / group · button 40 | 14 | step box 70 | 14 | chip · note | 18
 constexpr int ich = 18;
-constexpr int avatar = 56;
+constexpr int kartaAvatari = 56;
 constexpr int tugma = 40;
 constexpr int oraliq = 14;
 constexpr int qutiBoyi = 70;
 constexpr int qutiIch = 12;
-constexpr int plitka = 46;
-constexpr qreal yopiqShaffoflik = 0.62;
-
-Yozuv* birQator(const MatnUslubi& uslub, QWidget* ota) {
-    auto* y = new Yozuv(QString(), uslub, ota);
-    y->setMaxQator(1);
-    y->setYumshoqKochish(false);
-    return y;
-}
-
-int yozuvBoyi(const Yozuv* y) { return int(std::ceil(y->uslub().qatorBalandligi())); }
+constexpr int kartaPlitkasi = 46;
+constexpr qreal kartaYopiqShaffoflik = 0.62;
 
 // The white card behind the search row.
 class QidiruvKartasi : public QWidget {
@@ -67,19 +58,19 @@ OquvchiKartasi::OquvchiKartasi(QWidget* ota) : Bos(nullptr, {}, {}, ota) {
     setAttribute(Qt::WA_TranslucentBackground);
     new TashqiSoya(this, ExSoya::karta, u::kartaRadiusi);
     _hover = new Hover(this);
-    _avatar = new Avatar(QString(), avatar, {}, this);
-    _ism = birQator(u::kartaIsm, this);
-    _osti = birQator(u::osti, this);
+    _avatar = new Avatar(QString(), kartaAvatari, {}, this);
+    _ism = birQatorliYozuv(u::kartaIsm, this);
+    _osti = birQatorliYozuv(u::osti, this);
     _tugma = new QatorTugmasi(false, tugma, this);
-    _plitka = new TurPlitka(plitka, this);
-    _qadam = birQator(u::qadam, this);
-    _mavzu = birQator(u::mavzu, this);
+    _plitka = new TurPlitka(kartaPlitkasi, this);
+    _qadam = birQatorliYozuv(u::qadam, this);
+    _mavzu = birQatorliYozuv(u::mavzu, this);
     _chip = new HolatChipi(this);
-    _izoh = birQator(u::izoh, this);
+    _izoh = birQatorliYozuv(u::izoh, this);
     _izoh->setTekislash(Qt::AlignRight);
 }
 
-qreal OquvchiKartasi::shaffoflik() const { return _o.canStart ? 1.0 : yopiqShaffoflik; }
+qreal OquvchiKartasi::shaffoflik() const { return _o.canStart ? 1.0 : kartaYopiqShaffoflik; }
 
 void OquvchiKartasi::ornat(const Oquvchi& o, bool yoritilgan, const QString& sorov, bool onlayn,
                            RoyxatBoshqaruv* b) {
@@ -123,7 +114,7 @@ void OquvchiKartasi::ornat(const Oquvchi& o, bool yoritilgan, const QString& sor
 }
 
 QRect OquvchiKartasi::qadamQutisi() const {
-    return {ich, ich + avatar + oraliq, width() - 2 * ich, qutiBoyi};
+    return {ich, ich + kartaAvatari + oraliq, width() - 2 * ich, qutiBoyi};
 }
 
 void OquvchiKartasi::resizeEvent(QResizeEvent* e) {
@@ -134,19 +125,20 @@ void OquvchiKartasi::resizeEvent(QResizeEvent* e) {
 void OquvchiKartasi::joyla() {
     const int w = width();
     _avatar->move(ich, ich);
-    _tugma->setGeometry(w - ich - tugma, ich + (avatar - tugma) / 2, tugma, tugma);
+    _tugma->setGeometry(w - ich - tugma, ich + (kartaAvatari - tugma) / 2, tugma, tugma);
     {
-        const int x = ich + avatar + 12, en = std::max(0, w - ich - tugma - 12 - x);
+        const int x = ich + kartaAvatari + 12, en = std::max(0, w - ich - tugma - 12 - x);
         const int b1 = yozuvBoyi(_ism), b2 = _osti->matn().isEmpty() ? 0 : yozuvBoyi(_osti);
-        const int y = ich + (avatar - b1 - (b2 ? b2 + 2 : 0)) / 2;
+        const int y = ich + (kartaAvatari - b1 - (b2 ? b2 + 2 : 0)) / 2;
         _ism->setGeometry(x, y, en, b1);
         _osti->setGeometry(x, y + b1 + 2, en, b2);
         _osti->setVisible(b2 > 0);
     }
     const QRect q = qadamQutisi();
-    _plitka->move(q.x() + qutiIch, q.y() + (qutiBoyi - plitka) / 2);
+    _plitka->move(q.x() + qutiIch, q.y() + (qutiBoyi - kartaPlitkasi) / 2);
     {
-        const int x = q.x() + qutiIch + plitka + 12, en = std::max(0, q.right() - qutiIch - x);
+        const int x = q.x() + qutiIch + kartaPlitkasi + 12;
+        const int en = std::max(0, q.right() - qutiIch - x);
         const int b1 = yozuvBoyi(_qadam), b2 = _mavzu->matn().isEmpty() ? 0 : yozuvBoyi(_mavzu);
         const int y = q.y() + (qutiBoyi - b1 - (b2 ? b2 + 1 : 0)) / 2;
         _qadam->setGeometry(x, y, en, b1);

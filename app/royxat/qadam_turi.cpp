@@ -14,7 +14,7 @@ struct QadamYozuvi {
     const char* rasm;
 };
 
-constexpr std::array<QadamYozuvi, 5> jadval{{
+constexpr std::array<QadamYozuvi, 5> qadamJadvali{{
     {"GRAMMATIKA", "Grammatika", "assets/dizayn/img/grammatika.png"},
     {"LUGAT", "Lug'at", "assets/dizayn/img/lugat.png"},
     {"SHADOWING", "Shadowing", "assets/dizayn/img/shadowing.png"},
@@ -22,13 +22,15 @@ constexpr std::array<QadamYozuvi, 5> jadval{{
     {"SHAXSIY_RIVOJLANISH", "Shaxsiy rivojlanish", qadamYoqRasmi},
 }};
 
-const QadamYozuvi& yozuv(QadamTuri t) { return jadval[static_cast<std::size_t>(t)]; }
+const QadamYozuvi& qadamYozuviniOl(QadamTuri t) {
+    return qadamJadvali[static_cast<std::size_t>(t)];
+}
 
 }  // namespace
 
-QString wire(QadamTuri t) { return QString::fromUtf8(yozuv(t).wire); }
-QString label(QadamTuri t) { return QString::fromUtf8(yozuv(t).label); }
-QString rasm(QadamTuri t) { return QString::fromUtf8(yozuv(t).rasm); }
+QString wire(QadamTuri t) { return QString::fromUtf8(qadamYozuviniOl(t).wire); }
+QString label(QadamTuri t) { return QString::fromUtf8(qadamYozuviniOl(t).label); }
+QString rasm(QadamTuri t) { return QString::fromUtf8(qadamYozuviniOl(t).rasm); }
 QString rasm(const std::optional<QadamTuri>& t) {
     return t ? rasm(*t) : QString::fromUtf8(qadamYoqRasmi);
 }
@@ -36,8 +38,8 @@ QString rasm(const std::optional<QadamTuri>& t) {
 QadamTuri qadamTuriOqi(const QJsonValue& qiymat) {
     if (qiymat.isString()) {
         const QString m = qiymat.toString();
-        for (std::size_t i = 0; i < jadval.size(); ++i)
-            if (m == QLatin1String(jadval[i].wire)) return static_cast<QadamTuri>(i);
+        for (std::size_t i = 0; i < qadamJadvali.size(); ++i)
+            if (m == QLatin1String(qadamJadvali[i].wire)) return static_cast<QadamTuri>(i);
     }
     throw ShaklXatosi(QStringLiteral("noma'lum qadam turi: ") + qiymatMatni(qiymat, false));
 }

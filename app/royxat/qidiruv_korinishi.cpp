@@ -32,15 +32,6 @@ namespace {
 
 constexpr qreal yopiqShaffoflik = 0.62;
 
-Yozuv* birQator(const MatnUslubi& uslub, QWidget* ota) {
-    auto* y = new Yozuv(QString(), uslub, ota);
-    y->setMaxQator(1);
-    y->setYumshoqKochish(false);
-    return y;
-}
-
-int boyi(const Yozuv* y) { return int(std::ceil(y->uslub().qatorBalandligi())); }
-
 // Key caps "↑" "↓" "tanlash", "Enter" "ochish".
 class KlaviaturaKorsatmasi : public QWidget {
 public:
@@ -104,10 +95,10 @@ NatijaQatori::NatijaQatori(QWidget* ota) : Bos(nullptr, {}, {}, ota) {
     setAttribute(Qt::WA_TranslucentBackground);
     _hover = new Hover(this);
     _avatar = new Avatar(QString(), 50, {}, this);
-    _ism = birQator(u::ism, this);
-    _qadam = birQator(u::mavzu, this);
+    _ism = birQatorliYozuv(u::ism, this);
+    _qadam = birQatorliYozuv(u::mavzu, this);
     _chip = new HolatChipi(this);
-    _izoh = birQator(u::izoh, this);
+    _izoh = birQatorliYozuv(u::izoh, this);
     _izoh->setTekislash(Qt::AlignRight);
     _tugma = new QatorTugmasi(false, 44, this);
 }
@@ -153,7 +144,7 @@ void NatijaQatori::joyla() {
     _avatar->move(18, (H - 50) / 2);
     _tugma->setGeometry(w - 18 - 44, (H - 44) / 2, 44, 44);
     const QSize c = _chip->sizeHint();
-    const int b2 = _izoh->matn().isEmpty() ? 0 : boyi(_izoh);
+    const int b2 = _izoh->matn().isEmpty() ? 0 : yozuvBoyi(_izoh);
     const int ongEn = std::min(std::max(c.width(), b2 ? _izoh->sizeHint().width() : 0), w / 3);
     const int ongX = w - 18 - 44 - 14 - ongEn;
     const int cy = (H - c.height() - (b2 ? b2 + 4 : 0)) / 2;
@@ -162,7 +153,7 @@ void NatijaQatori::joyla() {
     _izoh->setGeometry(ongX, cy + c.height() + 4, ongEn, b2);
     _izoh->setVisible(b2 > 0);
     const int x = 18 + 50 + 14, en = std::max(0, ongX - 14 - x);
-    const int b0 = boyi(_ism), b1 = boyi(_qadam);
+    const int b0 = yozuvBoyi(_ism), b1 = yozuvBoyi(_qadam);
     const int y = (H - b0 - b1 - 2) / 2;
     _ism->setGeometry(x, y, en, b0);
     _qadam->setGeometry(x, y + b0 + 2, en, b1);
@@ -184,8 +175,8 @@ DavomQatori::DavomQatori(QWidget* ota) : QWidget(ota) {
     // The play badge sits on the avatar's lower right.
     _nishon = new BelgiNishoni(belgi::davom, 22, rang::asosiy, rang::oq, _avatar);
     _nishon->move(56 - 22, 56 - 22);
-    _ism = birQator(exMatn(700, 16, 1.3, {.rang = rang::matn}), this);
-    _matn = birQator(exMatn(600, 13, 1.35, {.rang = rang::matnIkkinchi}), this);
+    _ism = birQatorliYozuv(exMatn(700, 16, 1.3, {.rang = rang::matn}), this);
+    _matn = birQatorliYozuv(exMatn(600, 13, 1.35, {.rang = rang::matnIkkinchi}), this);
     _tugma = new QatorTugmasi(true, 44, this);
     setFixedHeight(84);
 }
@@ -221,7 +212,7 @@ void DavomQatori::joyla() {
     const QSize t = _tugma->sizeHint();
     _tugma->setGeometry(w - 14 - t.width(), (H - t.height()) / 2, t.width(), t.height());
     const int x = 14 + 56 + 14, en = std::max(0, w - 14 - t.width() - 14 - x);
-    const int b0 = boyi(_ism), b1 = boyi(_matn);
+    const int b0 = yozuvBoyi(_ism), b1 = yozuvBoyi(_matn);
     const int y = (H - b0 - b1 - 2) / 2;
     _ism->setGeometry(x, y, en, b0);
     _matn->setGeometry(x, y + b0 + 2, en, b1);
@@ -290,7 +281,7 @@ QidiruvKorinishi::QidiruvKorinishi(const RoyxatQismi& q, QWidget* ota)
     auto* natija = new QVBoxLayout(_natijalar);
     natija->setContentsMargins(0, 18, 0, 10);
     natija->setSpacing(6);
-    _natijaMatni = birQator(u::natija, _natijalar);
+    _natijaMatni = birQatorliYozuv(u::natija, _natijalar);
     _natijaMatni->setObjectName(QStringLiteral("natija-matni"));
     auto* sarlavhaJoyi = new QHBoxLayout;
     sarlavhaJoyi->setContentsMargins(24, 0, 24, 4);

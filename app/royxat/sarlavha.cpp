@@ -22,15 +22,16 @@ using tokens::exMatn;
 namespace {
 
 // Chips and the "Ko'rinish" button: | 14 | icon 20 | 8 | text | 16 |, 44 high.
-constexpr int chipBoyi = 44;
-constexpr int chipIchChap = 14;
-constexpr int chipIchOng = 16;
+constexpr int sarlavhaChipBoyi = 44;
+constexpr int sarlavhaChipIchChap = 14;
+constexpr int sarlavhaChipIchOng = 16;
 constexpr int chipBelgi = 20;
 constexpr int chipOraliq = 8;
-const MatnUslubi chipMatni = exMatn(700, 14, 1.2);
+const MatnUslubi sarlavhaChipMatni = exMatn(700, 14, 1.2);
 
 qreal chipEni(const QString& matn) {
-    return chipIchChap + chipBelgi + chipOraliq + qatorEni(matn, chipMatni) + chipIchOng;
+    return sarlavhaChipIchChap + chipBelgi + chipOraliq + qatorEni(matn, sarlavhaChipMatni) +
+           sarlavhaChipIchOng;
 }
 
 void chipChiz(QPainter& p, const QWidget* w, const QColor& fon, char32_t b, const QColor& belgiRangi,
@@ -40,13 +41,14 @@ void chipChiz(QPainter& p, const QWidget* w, const QColor& fon, char32_t b, cons
     p.setBrush(fon);
     const qreal r = w->height() / 2.0;
     p.drawRoundedRect(QRectF(w->rect()), r, r);
-    belgiChiz(p, QRectF(chipIchChap, (w->height() - chipBelgi) / 2.0, chipBelgi, chipBelgi), b,
-              {chipBelgi, belgiRangi, false, 700});
+    belgiChiz(p,
+              QRectF(sarlavhaChipIchChap, (w->height() - chipBelgi) / 2.0, chipBelgi, chipBelgi),
+              b, {chipBelgi, belgiRangi, false, 700});
     if (matn.isEmpty()) return;
     qatorChiz(p, w,
-              QPointF(chipIchChap + chipBelgi + chipOraliq,
-                      std::floor((w->height() - chipMatni.qatorBalandligi()) / 2)),
-              matn, chipMatni, matnRangi);
+              QPointF(sarlavhaChipIchChap + chipBelgi + chipOraliq,
+                      std::floor((w->height() - sarlavhaChipMatni.qatorBalandligi()) / 2)),
+              matn, sarlavhaChipMatni, matnRangi);
 }
 
 // "Ko'rinish": a white pill with the tune icon.
@@ -54,7 +56,7 @@ class KorinishYuzi : public QWidget {
 public:
     using QWidget::QWidget;
     QSize sizeHint() const override {
-        return {int(std::ceil(chipEni(QStringLiteral("Ko'rinish")))), chipBoyi};
+        return {int(std::ceil(chipEni(QStringLiteral("Ko'rinish")))), sarlavhaChipBoyi};
     }
 
 protected:
@@ -71,20 +73,20 @@ public:
     SoatChipi(SoatYorligi* soat, QWidget* ota) : QWidget(ota), _soat(soat) {
         setObjectName(QStringLiteral("soat-chipi"));
         setAttribute(Qt::WA_TranslucentBackground);
-        new TashqiSoya(this, ExSoya::chip, chipBoyi / 2.0);
+        new TashqiSoya(this, ExSoya::chip, sarlavhaChipBoyi / 2.0);
         soat->setParent(this);
         soat->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        setFixedHeight(chipBoyi);
+        setFixedHeight(sarlavhaChipBoyi);
     }
     QSize sizeHint() const override {
-        return {chipIchChap + chipBelgi + chipOraliq + _soat->sizeHint().width() + chipIchOng,
-                chipBoyi};
+        return {sarlavhaChipIchChap + chipBelgi + chipOraliq + _soat->sizeHint().width() + sarlavhaChipIchOng,
+                sarlavhaChipBoyi};
     }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
-        const int x = chipIchChap + chipBelgi + chipOraliq;
-        _soat->setGeometry(x, 0, width() - x - chipIchOng, height());
+        const int x = sarlavhaChipIchChap + chipBelgi + chipOraliq;
+        _soat->setGeometry(x, 0, width() - x - sarlavhaChipIchOng, height());
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -100,7 +102,7 @@ private:
 AloqaChipi::AloqaChipi(QWidget* ota) : QWidget(ota) {
     setObjectName(QStringLiteral("aloqa-chipi"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedHeight(chipBoyi);
+    setFixedHeight(sarlavhaChipBoyi);
     setAccessibleName(matn());
 }
 
@@ -141,7 +143,7 @@ QColor AloqaChipi::rangi() const {
 
 char32_t AloqaChipi::belgi() const { return _a == Aloqa::onlayn ? belgi::wifi : belgi::oflayn; }
 
-QSize AloqaChipi::sizeHint() const { return {int(std::ceil(chipEni(matn()))), chipBoyi}; }
+QSize AloqaChipi::sizeHint() const { return {int(std::ceil(chipEni(matn()))), sarlavhaChipBoyi}; }
 
 void AloqaChipi::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -181,7 +183,7 @@ Sarlavha::Sarlavha(std::function<void()> sozlamaOch, QWidget* ota) : QWidget(ota
     auto* korinish = new Bos(new KorinishYuzi, sozlamaOch, QStringLiteral("Ko'rinish"), this);
     korinish->setObjectName(QStringLiteral("korinish-tugmasi"));
     korinish->setFixedSize(korinish->ichki()->sizeHint());
-    new TashqiSoya(korinish, ExSoya::chip, chipBoyi / 2.0);
+    new TashqiSoya(korinish, ExSoya::chip, sarlavhaChipBoyi / 2.0);
     q->addWidget(korinish);
 
     _aloqa = new AloqaChipi(this);

@@ -30,7 +30,7 @@ constexpr int tugunChet = 6;
 constexpr int nishon = 20;
 constexpr int panelIch = 24;
 
-Yozuv* yozuv(const MatnUslubi& u, QWidget* ota, int maxQator = 1,
+Yozuv* panelYozuvi(const MatnUslubi& u, QWidget* ota, int maxQator = 1,
              Qt::Alignment t = Qt::AlignLeft) {
     auto* y = new Yozuv(QString(), u, ota);
     y->setMaxQator(maxQator);
@@ -156,10 +156,10 @@ TafsilotPaneli::TafsilotPaneli(QWidget* ota) : QWidget(ota) {
     _avatar = new Avatar(QString(), 84, ExSoya::css(QStringLiteral("0 0 0 5px #EEE6FD")), this);
     ustun->addWidget(_avatar, 0, Qt::AlignHCenter);
     ustun->addSpacing(14);
-    _ism = yozuv(exMatn(800, 22, 1.25, {.em = -0.01, .rang = rang::matn}), this, 2,
+    _ism = panelYozuvi(exMatn(800, 22, 1.25, {.em = -0.01, .rang = rang::matn}), this, 2,
                  Qt::AlignHCenter);
     ustun->addWidget(_ism);
-    _osti = yozuv(u::osti, this, 1, Qt::AlignHCenter);
+    _osti = panelYozuvi(u::osti, this, 1, Qt::AlignHCenter);
     ustun->addWidget(_osti);
     ustun->addSpacing(18);
 
@@ -176,8 +176,8 @@ TafsilotPaneli::TafsilotPaneli(QWidget* ota) : QWidget(ota) {
     auto* qadamUstun = new QVBoxLayout;
     qadamUstun->setSpacing(2);
     qadamUstun->addStretch();
-    _qadam = yozuv(u::katta, bugun);
-    _mavzu = yozuv(u::oddiyMatn, bugun);
+    _qadam = panelYozuvi(u::katta, bugun);
+    _mavzu = panelYozuvi(u::oddiyMatn, bugun);
     qadamUstun->addWidget(_qadam);
     qadamUstun->addWidget(_mavzu);
     qadamUstun->addStretch();
@@ -195,7 +195,7 @@ TafsilotPaneli::TafsilotPaneli(QWidget* ota) : QWidget(ota) {
     navbatUstun->setSpacing(4);
     auto* navbatSarlavha = new QHBoxLayout;
     navbatSarlavha->addWidget(new Yozuv(QStringLiteral("Exam kutmoqda"), u::qalinMatn, _navbat), 1);
-    _navbatSoni = yozuv(exMatn(800, 14, 1.35, {.rang = rang::toqsariqMatn}), _navbat);
+    _navbatSoni = panelYozuvi(exMatn(800, 14, 1.35, {.rang = rang::toqsariqMatn}), _navbat);
     navbatSarlavha->addWidget(_navbatSoni);
     navbatUstun->addLayout(navbatSarlavha);
     _tugunlar = new NavbatTugunlari(_navbat);
@@ -212,8 +212,8 @@ TafsilotPaneli::TafsilotPaneli(QWidget* ota) : QWidget(ota) {
     sababQator->addWidget(_sababRasmi, 0, Qt::AlignVCenter);
     auto* sababUstun = new QVBoxLayout;
     sababUstun->setSpacing(2);
-    _sababSarlavha = yozuv(exMatn(800, 15, 1.3, {.rang = rang::qizilMatn}), _sabab, 2);
-    _sababTafsil = yozuv(exMatn(600, 13, 1.35, {.rang = rang::qizilTuq}), _sabab, 2);
+    _sababSarlavha = panelYozuvi(exMatn(800, 15, 1.3, {.rang = rang::qizilMatn}), _sabab, 2);
+    _sababTafsil = panelYozuvi(exMatn(600, 13, 1.35, {.rang = rang::qizilTuq}), _sabab, 2);
     sababUstun->addWidget(_sababSarlavha);
     sababUstun->addWidget(_sababTafsil);
     sababQator->addLayout(sababUstun, 1);
@@ -233,7 +233,7 @@ TafsilotPaneli::TafsilotPaneli(QWidget* ota) : QWidget(ota) {
     davomUstun->setSpacing(2);
     davomUstun->addWidget(new Yozuv(QStringLiteral("Exam uzilib qolgan"),
                                     exMatn(800, 15, 1.3, {.rang = rang::asosiy}), _davom));
-    _davomMatni = yozuv(exMatn(600, 13, 1.35, {.rang = rang::matnIkkinchi}), _davom, 2);
+    _davomMatni = panelYozuvi(exMatn(600, 13, 1.35, {.rang = rang::matnIkkinchi}), _davom, 2);
     davomUstun->addWidget(_davomMatni);
     davomQator->addLayout(davomUstun, 1);
     ustun->addWidget(_davom);

@@ -32,7 +32,7 @@ namespace {
 constexpr qreal radius = 34;
 constexpr int doira = 420;
 constexpr int personajBoyi = 350;
-constexpr int pufakEni = 190;
+constexpr int tasdiqPufakEni = 190;
 const MatnUslubi pufakIsm = exMatn(800, 17, 1.25);
 const MatnUslubi pufakMatn = exMatn(700, 15, 1.3);
 
@@ -121,7 +121,7 @@ void PersonajPaneli::paintEvent(QPaintEvent*) {
     // The speech bubble: | 16 | "<name>," / line | 16 |, a tail at its lower left.
     const qreal ichX = 16, ichY = 12;
     const qreal matnEni = std::max(qatorEni(_boshi, pufakIsm), qatorEni(_oxiri, pufakMatn));
-    const qreal bEn = std::min<qreal>(pufakEni, matnEni + 2 * ichX);
+    const qreal bEn = std::min<qreal>(tasdiqPufakEni, matnEni + 2 * ichX);
     const qreal bBoy = (_boshi.isEmpty() ? 0 : pufakIsm.qatorBalandligi()) +
                        pufakMatn.qatorBalandligi() + 2 * ichY;
     const QRectF pufak(24, 26, bEn, bBoy);

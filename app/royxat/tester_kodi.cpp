@@ -8,17 +8,17 @@ namespace zumrak {
 
 namespace {
 
-constexpr std::array<const char*, 6> simlar{"TAYYOR", "UZILGAN", "ERTAGA", "QAYTA", "BLOK", "YOQ"};
+constexpr std::array<const char*, 6> kodSimlari{"TAYYOR", "UZILGAN", "ERTAGA", "QAYTA", "BLOK", "YOQ"};
 
 }  // namespace
 
-QString wire(TesterKodi k) { return QString::fromUtf8(simlar[static_cast<std::size_t>(k)]); }
+QString wire(TesterKodi k) { return QString::fromUtf8(kodSimlari[static_cast<std::size_t>(k)]); }
 
 TesterKodi testerKodiOqi(const QJsonValue& qiymat) {
     if (qiymat.isString()) {
         const QString m = qiymat.toString();
-        for (std::size_t i = 0; i < simlar.size(); ++i)
-            if (m == QLatin1String(simlar[i])) return static_cast<TesterKodi>(i);
+        for (std::size_t i = 0; i < kodSimlari.size(); ++i)
+            if (m == QLatin1String(kodSimlari[i])) return static_cast<TesterKodi>(i);
     }
     throw ShaklXatosi(QStringLiteral("noma'lum holat kodi: ") + qiymatMatni(qiymat, false));
 }

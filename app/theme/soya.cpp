@@ -1,5 +1,7 @@
 #include "app/theme/soya.h"
 
+#include "app/theme/xiralash.h"
+
 #include <QCache>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,18 +52,6 @@ int xiralashlar = 0;
 
 // --- Blur -----------------------------------------------------------------------------------
 
-std::vector<float> yadro(qreal sigma, int r) {
-    std::vector<float> w(std::size_t(2 * r + 1));
-    double jami = 0;
-    for (int k = -r; k <= r; ++k) {
-        const double q = std::exp(-(double(k) * k) / (2 * sigma * sigma));
-        w[std::size_t(k + r)] = float(q);
-        jami += q;
-    }
-    for (float& q : w)
-        q = float(q / jami);
-    return w;
-}
 
 // --- One shadow's alpha ----------------------------------------------------------------------
 
@@ -301,7 +291,7 @@ QImage gaussXiralash(const QImage& kirish, qreal sigma) {
     if (sigma <= 0 || alfa.isNull())
         return alfa;
     const int r = int(std::ceil(3 * sigma));
-    const std::vector<float> w = yadro(sigma, r);
+    const std::vector<float> w = gaussYadrosi(sigma, r);
     const int W = alfa.width(), H = alfa.height();
 
     // Across, into floats. A shape's rows repeat and are mostly empty or full, so only the

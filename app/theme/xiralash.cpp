@@ -9,9 +9,7 @@
 
 namespace zumrak {
 
-namespace {
-
-std::vector<float> yadro(qreal sigma, int r) {
+std::vector<float> gaussYadrosi(qreal sigma, int r) {
     std::vector<float> w(std::size_t(2 * r + 1));
     double jami = 0;
     for (int k = -r; k <= r; ++k) {
@@ -23,6 +21,8 @@ std::vector<float> yadro(qreal sigma, int r) {
         q = float(q / jami);
     return w;
 }
+
+namespace {
 
 // One pass along a line of `n` pixels, `qadam` words apart.
 void chiziqXiralash(const QRgb* s, QRgb* d, int n, std::ptrdiff_t qadam,
@@ -48,7 +48,7 @@ QImage rasmXiralash(const QImage& rasm, qreal sigma) {
     if (sigma <= 0 || kirish.isNull())
         return kirish;
     const int r = int(std::ceil(3 * sigma));
-    const std::vector<float> w = yadro(sigma, r);
+    const std::vector<float> w = gaussYadrosi(sigma, r);
     const int W = kirish.width(), H = kirish.height();
     QImage oraliq(W, H, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < H; ++y)

@@ -18,7 +18,7 @@ std::mutex& qulf() {
     return m;
 }
 
-int yigish(short* wav, int n, espeak_EVENT* hodisalar) {
+int ovozniYigish(short* wav, int n, espeak_EVENT* hodisalar) {
     if (wav && n > 0 && hodisalar && hodisalar->user_data) {
         auto* v = static_cast<std::vector<std::int16_t>*>(hodisalar->user_data);
         v->insert(v->end(), wav, wav + n);
@@ -37,7 +37,7 @@ bool tayyorQulfda() {
         const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
                                         espeakINITIALIZE_DONT_EXIT);
         _chastota = r > 0 ? r : 0;
-        if (_chastota) espeak_SetSynthCallback(yigish);
+        if (_chastota) espeak_SetSynthCallback(ovozniYigish);
     }
     return _chastota > 0;
 }

@@ -13,11 +13,11 @@ namespace zumrak::host {
 
 namespace {
 #ifdef ZUMRAK_DBUS
-const QString login1 = QStringLiteral("org.freedesktop.login1");
+const QString login1Xizmati = QStringLiteral("org.freedesktop.login1");
 
 // This process's logind session object, or empty when logind does not answer.
 QString sessiyaYoli(QDBusConnection& tizim) {
-    QDBusInterface menejer(login1, QStringLiteral("/org/freedesktop/login1"),
+    QDBusInterface menejer(login1Xizmati, QStringLiteral("/org/freedesktop/login1Xizmati"),
                            QStringLiteral("org.freedesktop.login1.Manager"), tizim);
     if (!menejer.isValid()) return {};
     menejer.setTimeout(1000);
@@ -38,10 +38,10 @@ SessiyaKuzatuvchi::SessiyaKuzatuvchi(QObject* ota) : QObject(ota) {
     if (tizim.isConnected()) {
         const QString yol = sessiyaYoli(tizim);
         if (!yol.isEmpty()) {
-            _kuzatadi |= tizim.connect(login1, yol, QStringLiteral("org.freedesktop.login1.Session"),
+            _kuzatadi |= tizim.connect(login1Xizmati, yol, QStringLiteral("org.freedesktop.login1.Session"),
                                        QStringLiteral("Lock"), this, SLOT(_lock()));
             _kuzatadi |= tizim.connect(
-                login1, yol, QStringLiteral("org.freedesktop.DBus.Properties"),
+                login1Xizmati, yol, QStringLiteral("org.freedesktop.DBus.Properties"),
                 QStringLiteral("PropertiesChanged"), this,
                 SLOT(_xossalar(QString, QVariantMap, QStringList)));
         }

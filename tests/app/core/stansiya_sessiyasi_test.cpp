@@ -20,7 +20,7 @@ using sinov::SinovServer;
 
 const QString parol = QStringLiteral("Sir-Parol-7");
 const QString loginYoli = QStringLiteral("/api/auth/login");
-const QString refreshYoli = QStringLiteral("/api/auth/refresh");
+const QString sessiyaRefreshYoli = QStringLiteral("/api/auth/refresh");
 const QString logoutYoli = QStringLiteral("/api/auth/logout");
 
 SinovJavob tokenJavobi(const QString& access, const QString& refresh,
@@ -157,7 +157,7 @@ TEST_F(Sessiya, SignInSendsTheTrimmedPhoneAndSchedulesTheRefreshByLifetime) {
     for (const Hol& h : hollar) {
         SCOPED_TRACE(h.kechikishSoniya);
         yasa();
-        const qsizetype oldingiRefresh = soni(refreshYoli);
+        const qsizetype oldingiRefresh = soni(sessiyaRefreshYoli);
         kirgan(h.expiresIn);
         EXPECT_EQ(sessiya->refreshToken(), QStringLiteral("R1"));
         EXPECT_EQ(server.sorovlar(loginYoli).last().tana,
@@ -169,10 +169,10 @@ TEST_F(Sessiya, SignInSendsTheTrimmedPhoneAndSchedulesTheRefreshByLifetime) {
         const qint64 kechikishMs = std::min<qint64>(h.kechikishSoniya * 1000, INT_MAX);
         v->oldinga(kechikishMs - 1);
         EXPECT_TRUE(sessiya->navbatdaTaymerBor());
-        EXPECT_FALSE(sinov::shartniKut([&] { return soni(refreshYoli) > oldingiRefresh; }, 50));
+        EXPECT_FALSE(sinov::shartniKut([&] { return soni(sessiyaRefreshYoli) > oldingiRefresh; }, 50));
         v->oldinga(1);
-        ASSERT_TRUE(sinov::shartniKut([&] { return soni(refreshYoli) == oldingiRefresh + 1; }));
-        const sinov::KelganSorov r = server.sorovlar(refreshYoli).last();
+        ASSERT_TRUE(sinov::shartniKut([&] { return soni(sessiyaRefreshYoli) == oldingiRefresh + 1; }));
+        const sinov::KelganSorov r = server.sorovlar(sessiyaRefreshYoli).last();
         EXPECT_EQ(r.tana, QByteArray(R"({"refreshToken":"R1","deviceLabel":"Windows exam stansiyasi"})"));
         EXPECT_EQ(r.sarlavhaSoni("authorization"), 0);
         ASSERT_TRUE(sinov::shartniKut([&] { return sessiya->navbatdaTaymerBor(); }));
@@ -405,7 +405,7 @@ TEST_F(Sessiya, RenewalShortcutsNeedNoRequest) {
     kirgan();
     // Another request renewed the token after this caller's request left with "A0".
     EXPECT_TRUE(sinov::kutibOl(sessiya->yangila(QStringLiteral("A0"))));
-    EXPECT_EQ(soni(refreshYoli), 0);
+    EXPECT_EQ(soni(sessiyaRefreshYoli), 0);
 }
 
 TEST_F(Sessiya, ConcurrentRenewalsShareOneRequest) {
@@ -414,7 +414,7 @@ TEST_F(Sessiya, ConcurrentRenewalsShareOneRequest) {
     xabarlar = 0;
     SinovJavob yangi = tokenJavobi("A2", "R2", QJsonValue("15m"), std::nullopt);
     yangi.ushla = true;
-    server.navbat(refreshYoli, yangi);
+    server.navbat(sessiyaRefreshYoli, yangi);
     auto birinchi = fonda(sessiya->yangila(QStringLiteral("A1")));
     auto ikkinchi = fonda(sessiya->yangila());
     auto uchinchi = fonda(sessiya->yangila(QStringLiteral("A1")));
@@ -424,7 +424,7 @@ TEST_F(Sessiya, ConcurrentRenewalsShareOneRequest) {
     EXPECT_EQ(birinchi->natija, true);
     EXPECT_EQ(ikkinchi->natija, true);
     EXPECT_EQ(uchinchi->natija, true);
-    EXPECT_EQ(soni(refreshYoli), 1);
+    EXPECT_EQ(soni(sessiyaRefreshYoli), 1);
     EXPECT_EQ(sessiya->joriyToken(), QStringLiteral("A2"));
     EXPECT_EQ(sessiya->refreshToken(), QStringLiteral("R2"));
     EXPECT_EQ(xabarlar, 1);
@@ -432,8 +432,8 @@ TEST_F(Sessiya, ConcurrentRenewalsShareOneRequest) {
     v->oldinga(779'999);
     EXPECT_TRUE(sessiya->navbatdaTaymerBor());
     v->oldinga(1);
-    ASSERT_TRUE(sinov::shartniKut([&] { return soni(refreshYoli) == 2; }));
-    EXPECT_EQ(server.sorovlar(refreshYoli).last().json().value("refreshToken"), QStringLiteral("R2"));
+    ASSERT_TRUE(sinov::shartniKut([&] { return soni(sessiyaRefreshYoli) == 2; }));
+    EXPECT_EQ(server.sorovlar(sessiyaRefreshYoli).last().json().value("refreshToken"), QStringLiteral("R2"));
 }
 
 TEST_F(Sessiya, RenewalTroubleKeepsTheOldTokenAndRetriesInThirtySeconds) {
@@ -444,19 +444,19 @@ TEST_F(Sessiya, RenewalTroubleKeepsTheOldTokenAndRetriesInThirtySeconds) {
         SCOPED_TRACE(h.holat);
         yasa();
         kirgan();
-        server.navbat(refreshYoli, h);
-        const qsizetype oldin = soni(refreshYoli);
+        server.navbat(sessiyaRefreshYoli, h);
+        const qsizetype oldin = soni(sessiyaRefreshYoli);
         EXPECT_FALSE(sinov::kutibOl(sessiya->yangila(QStringLiteral("A1"))));
         EXPECT_EQ(sessiya->joriyToken(), QStringLiteral("A1"));
         EXPECT_EQ(sessiya->refreshToken(), QStringLiteral("R1"));
-        const qsizetype keyin = soni(refreshYoli);
+        const qsizetype keyin = soni(sessiyaRefreshYoli);
         EXPECT_GE(keyin, oldin + 1);
         v->oldinga(29'999);
         EXPECT_TRUE(sessiya->navbatdaTaymerBor());
-        server.navbat(refreshYoli, tokenJavobi("A2", "R2", std::nullopt, std::nullopt));
+        server.navbat(sessiyaRefreshYoli, tokenJavobi("A2", "R2", std::nullopt, std::nullopt));
         v->oldinga(1);
         ASSERT_TRUE(sinov::shartniKut([&] { return sessiya->joriyToken() == QStringLiteral("A2"); }));
-        EXPECT_EQ(soni(refreshYoli), keyin + 1);
+        EXPECT_EQ(soni(sessiyaRefreshYoli), keyin + 1);
     }
 }
 
@@ -465,7 +465,7 @@ TEST_F(Sessiya, RefusedRefreshSignsInAgainWhenThereIsAPassword) {
         yasa();
         kirgan();
         const qsizetype kirishlar = soni(loginYoli);
-        server.navbat(refreshYoli, SinovJavob::json(holat, QJsonObject{}));
+        server.navbat(sessiyaRefreshYoli, SinovJavob::json(holat, QJsonObject{}));
         SinovJavob yangi = tokenJavobi("A3", "R3");
         yangi.ushla = true;
         server.navbat(loginYoli, yangi);
@@ -486,7 +486,7 @@ TEST_F(Sessiya, RefusedRefreshEndsTheSessionWithoutAPassword) {
     yasa(std::nullopt);
     kirgan();  // signed in by hand with the password given to `kir`
     xabarlar = 0;
-    server.navbat(refreshYoli, SinovJavob::json(403, QJsonObject{}));
+    server.navbat(sessiyaRefreshYoli, SinovJavob::json(403, QJsonObject{}));
     EXPECT_FALSE(sinov::kutibOl(sessiya->yangila()));
     EXPECT_FALSE(sessiya->joriyToken().has_value());
     EXPECT_FALSE(sessiya->refreshToken().has_value());
@@ -494,7 +494,7 @@ TEST_F(Sessiya, RefusedRefreshEndsTheSessionWithoutAPassword) {
     EXPECT_EQ(xabarlar, 1);
     v->oldinga(10 * 60'000);
     EXPECT_EQ(soni(loginYoli), 1);
-    EXPECT_EQ(soni(refreshYoli), 1);
+    EXPECT_EQ(soni(sessiyaRefreshYoli), 1);
 }
 
 TEST_F(Sessiya, StartupWaitIsBoundedAndTheSignInGoesOn) {

@@ -24,7 +24,7 @@ public:
     }
 };
 
-struct Holat {
+struct VaqtHolati {
     const char* nom;
     std::function<void(VaqtTest&, std::vector<Taymer>&)> qur;
     qint64 oldinga;
@@ -32,7 +32,7 @@ struct Holat {
 };
 
 TEST_F(VaqtTest, TaymerlarVaqtTartibidaIshlaydi) {
-    const std::vector<Holat> jadval = {
+    const std::vector<VaqtHolati> jadval = {
         {"vaqt tartibi",
          [](VaqtTest& t, auto& ts) {
              ts.push_back(keyin(300, t.yoz("c")));

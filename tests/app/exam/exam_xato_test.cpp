@@ -12,7 +12,7 @@ using sinov::ExamSinovi;
 using sinov::oflayn;
 using Izlar = std::vector<std::string>;
 
-Izlar oxirgilari(const Izlar& hammasi, std::size_t n) {
+Izlar xatoOxirgilari(const Izlar& hammasi, std::size_t n) {
     return Izlar(hammasi.end() - static_cast<std::ptrdiff_t>(std::min(n, hammasi.size())),
                  hammasi.end());
 }
@@ -51,7 +51,7 @@ TEST_F(ExamSinovi, XatoHukmdaUrinishHolatiHalQiladi) {
         EXPECT_EQ(b->savolTartibi(), 1) << h.nom;
         EXPECT_FALSE(b->yopilgan()) << h.nom;
         v->oldinga(1);
-        EXPECT_EQ(oxirgilari(izlar, h.oxiri.size()), h.oxiri) << h.nom;
+        EXPECT_EQ(xatoOxirgilari(izlar, h.oxiri.size()), h.oxiri) << h.nom;
         EXPECT_EQ(manba->sanoq("tugat"), 0) << h.nom << ": the server decided; nothing to tell it";
         if (!h.otdi) {
             EXPECT_FALSE(b->yopilgan()) << h.nom;
@@ -98,7 +98,7 @@ TEST_F(ExamSinovi, QaytaUlanishdaHisoblanganJavobServerSanogigaQarab) {
         b->tanla(0);
         v->oldinga(ExamVaqt::qaytaUlanish + ExamVaqt::notogri);
         EXPECT_FALSE(b->uzilish()) << h.nom;
-        EXPECT_EQ(oxirgilari(izlar, h.oxiri.size()), h.oxiri) << h.nom;
+        EXPECT_EQ(xatoOxirgilari(izlar, h.oxiri.size()), h.oxiri) << h.nom;
         EXPECT_EQ(b->savolTartibi(), 2) << h.nom;
     }
 }

@@ -8,7 +8,7 @@
 namespace zumrak {
 namespace {
 
-QJsonObject json(const char* s) { return QJsonDocument::fromJson(s).object(); }
+QJsonObject jsonObyekt(const char* s) { return QJsonDocument::fromJson(s).object(); }
 
 TEST(GrammatikaTest, SttOptionsYutadiBoshBolsaVariantMatnlari) {
     struct Hol {
@@ -22,7 +22,7 @@ TEST(GrammatikaTest, SttOptionsYutadiBoshBolsaVariantMatnlari) {
         {R"({"options":{"text":"a"}})", {}},
         {R"({})", {}},
     };
-    for (const auto& h : hollar) EXPECT_EQ(grammatika(json(h.savol)), h.kutilgan) << h.savol;
+    for (const auto& h : hollar) EXPECT_EQ(grammatika(jsonObyekt(h.savol)), h.kutilgan) << h.savol;
 }
 
 TEST(GrammatikaTest, SapiYozuviHarfNomlariVaJuftlar) {

@@ -24,13 +24,13 @@ using sinov::stansiya;
 
 const QString waiting = QStringLiteral("/api/exams/waiting");
 
-QJsonObject qator(const QString& id) {
+QJsonObject jsonQator(const QString& id) {
     return QJsonObject{{"studentId", id},       {"fullName", "Ism " + id}, {"code", "TAYYOR"},
                        {"filter", "ready"},     {"chip", QJsonObject{{"text", "TAYYOR"}}},
                        {"canStart", true},      {"queue", QJsonArray{1}}};
 }
 
-QJsonObject sahifa(QJsonArray items = {qator("s-1")}) {
+QJsonObject manbaSahifasi(QJsonArray items = {jsonQator("s-1")}) {
     return QJsonObject{
         {"counts", QJsonObject{{"all", 1}, {"ready", 1}, {"resume", 0}, {"blocked", 0}}},
         {"matched", 1},
@@ -79,7 +79,7 @@ TEST(HttpTesterManba, FormsTheAddressWithItsParametersInOrder) {
 
 TEST(HttpTesterManba, SendsTheExactRequestAndReadsThePage) {
     SinovServer server;
-    server.navbat(waiting, SinovJavob::json(200, sahifa({qator("s-1"), qator("s-2")})));
+    server.navbat(waiting, SinovJavob::json(200, manbaSahifasi({jsonQator("s-1"), jsonQator("s-2")})));
     auto sessiya = kirganSessiya(server);
     HttpTesterManba m(stansiya(server.asos(QStringLiteral("/api/")), sessiya));
     const RoyxatSahifasi s = sinov::kutibOl(
@@ -103,7 +103,7 @@ TEST(HttpTesterManba, ResendsOnceAfterARefreshedToken) {
     SinovServer server;
     auto sessiya = kirganSessiya(server);
     server.navbat(waiting, SinovJavob::json(401, QJsonObject{{"message", "eskirgan"}}));
-    server.navbat(waiting, SinovJavob::json(200, sahifa()));
+    server.navbat(waiting, SinovJavob::json(200, manbaSahifasi()));
     server.navbat(QStringLiteral("/api/auth/refresh"),
                   SinovJavob::json(200, QJsonObject{{"accessToken", "a2"}, {"refreshToken", "r2"}}));
     HttpTesterManba m(stansiya(server.asos(), sessiya));
@@ -156,20 +156,20 @@ TEST(HttpTesterManba, ReportsStatusesShapesAndBodyFaults) {
         {"not found", SinovJavob::matn(404, "yo'q"), "HTTP 404"},
         {"station refused", SinovJavob::json(403, QJsonObject{{"message", "Ruxsat yo'q"}}),
          "HTTP 403", true},
-        {"server error", SinovJavob::json(503, sahifa()), "HTTP 503"},
+        {"server error", SinovJavob::json(503, manbaSahifasi()), "HTTP 503"},
         {"html", SinovJavob::matn(200, "<html>xato</html>"), "javob shakli noto'g'ri: javob JSON emas"},
         {"NaN", SinovJavob::matn(200, "{\"matched\":NaN}"), "javob shakli noto'g'ri: javob JSON emas"},
-        {"a list", SinovJavob::json(200, QJsonArray{sahifa()}), "javob shakli noto'g'ri: javob obyekt emas"},
+        {"a list", SinovJavob::json(200, QJsonArray{manbaSahifasi()}), "javob shakli noto'g'ri: javob obyekt emas"},
         {"a count as text",
          SinovJavob::matn(200, QJsonDocument([] {
-                                   QJsonObject s = sahifa();
+                                   QJsonObject s = manbaSahifasi();
                                    s["counts"] = QJsonObject{{"all", "1"}, {"ready", 1}, {"resume", 0}, {"blocked", 0}};
                                    return s;
                                }()).toJson()),
          "javob shakli noto'g'ri: \"counts.all\" son emas: \"1\""},
         {"a row with an unknown code",
-         SinovJavob::json(200, sahifa({[] {
-                              QJsonObject q = qator("s");
+         SinovJavob::json(200, manbaSahifasi({[] {
+                              QJsonObject q = jsonQator("s");
                               q["code"] = "YANGI";
                               return q;
                           }()})),

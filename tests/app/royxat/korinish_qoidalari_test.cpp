@@ -11,7 +11,7 @@
 namespace zumrak {
 namespace {
 
-Oquvchi qator(TesterKodi kod, bool canStart, const QString& chip = QStringLiteral("TAYYOR")) {
+Oquvchi oquvchiQatori(TesterKodi kod, bool canStart, const QString& chip = QStringLiteral("TAYYOR")) {
     Oquvchi o;
     o.studentId = QStringLiteral("1");
     o.fullName = QStringLiteral("Karimov Alisher");
@@ -92,7 +92,7 @@ TEST(TugmaHolati, QatorTugmasiJadvali) {
         {TesterKodi::ertaga, true, true, belgi::oldinga, true, "Boshlash", "Examni boshlash"},
     };
     for (const Hol& h : hollar) {
-        const Oquvchi o = qator(h.kod, h.canStart);
+        const Oquvchi o = oquvchiQatori(h.kod, h.canStart);
         const QString nom = wire(h.kod) + (h.canStart ? " start" : "") + (h.onlayn ? " on" : "");
         EXPECT_EQ(tugmaHolati(o, h.onlayn),
                   (TugmaHolati{h.belgi, h.yoqilgan, QString::fromUtf8(h.qisqa)}))
@@ -119,7 +119,7 @@ TEST(ChipUslubi, KodVaMatnBoyicha) {
         {TesterKodi::yoq, "TASDIQLANGAN", rang::ochirilganFon, rang::matnIkkinchi, false},
     };
     for (const Hol& h : hollar)
-        EXPECT_EQ(chipUslubi(qator(h.kod, true, QString::fromUtf8(h.matn))),
+        EXPECT_EQ(chipUslubi(oquvchiQatori(h.kod, true, QString::fromUtf8(h.matn))),
                   (ChipUslubi{h.fon, h.rang, h.ixcham}))
             << h.matn;
     EXPECT_EQ(izohRangi(TesterKodi::uzilgan), rang::asosiy);
@@ -161,11 +161,11 @@ TEST(TasdiqOlchami, YonmaYonYokiUstmaUst) {
 }
 
 TEST(TasdiqRejimi, UchRejim) {
-    EXPECT_EQ(tasdiqRejimi(qator(TesterKodi::uzilgan, true)), TasdiqRejimi::davom);
-    EXPECT_EQ(tasdiqRejimi(qator(TesterKodi::ertaga, false)), TasdiqRejimi::qayta);
-    EXPECT_EQ(tasdiqRejimi(qator(TesterKodi::qayta, false)), TasdiqRejimi::qayta);
-    EXPECT_EQ(tasdiqRejimi(qator(TesterKodi::ertaga, true)), TasdiqRejimi::boshla);
-    EXPECT_EQ(tasdiqRejimi(qator(TesterKodi::tayyor, true)), TasdiqRejimi::boshla);
+    EXPECT_EQ(tasdiqRejimi(oquvchiQatori(TesterKodi::uzilgan, true)), TasdiqRejimi::davom);
+    EXPECT_EQ(tasdiqRejimi(oquvchiQatori(TesterKodi::ertaga, false)), TasdiqRejimi::qayta);
+    EXPECT_EQ(tasdiqRejimi(oquvchiQatori(TesterKodi::qayta, false)), TasdiqRejimi::qayta);
+    EXPECT_EQ(tasdiqRejimi(oquvchiQatori(TesterKodi::ertaga, true)), TasdiqRejimi::boshla);
+    EXPECT_EQ(tasdiqRejimi(oquvchiQatori(TesterKodi::tayyor, true)), TasdiqRejimi::boshla);
     const TasdiqMatnlari d = tasdiqMatnlari(TasdiqRejimi::davom);
     EXPECT_EQ(d.pufak, QStringLiteral("davom etamiz!"));
     EXPECT_EQ(d.yuqori, QStringLiteral("DAVOM ETTIRISH"));
@@ -178,7 +178,7 @@ TEST(TasdiqRejimi, UchRejim) {
 }
 
 TEST(Navbat, NuqtalarVaTugunlar) {
-    Oquvchi o = qator(TesterKodi::tayyor, true, QStringLiteral("YIQILDI"));
+    Oquvchi o = oquvchiQatori(TesterKodi::tayyor, true, QStringLiteral("YIQILDI"));
     for (int i = 7; i < 22; ++i) o.queue.append(i);  // 15 steps
     o.reason = Sabab{8};
     const auto nuqtalar = navbatNuqtalari(o);
@@ -223,7 +223,7 @@ TEST(QoidaKartalari, VaqtChegarasiz) {
 
 TEST(Yoritish, TanlanganVaKlaviaturaQatori) {
     RoyxatHolati h;
-    h.oquvchilar = {qator(TesterKodi::tayyor, true), qator(TesterKodi::tayyor, true)};
+    h.oquvchilar = {oquvchiQatori(TesterKodi::tayyor, true), oquvchiQatori(TesterKodi::tayyor, true)};
     h.oquvchilar[1].studentId = QStringLiteral("2");
     h.tanlangan = h.oquvchilar[1];
     h.hl = 0;

@@ -37,7 +37,7 @@ QJsonObject ozQator() {
                        {"canStart", true},   {"queue", QJsonArray{}}};
 }
 
-QJsonObject sahifa(QJsonArray items) {
+QJsonObject oqishSahifasi(QJsonArray items) {
     return QJsonObject{
         {"counts", QJsonObject{{"all", 12}, {"ready", 7.9}, {"resume", 1}, {"blocked", 4}}},
         {"matched", 12},
@@ -230,7 +230,7 @@ TEST(Oquvchi, FailedStepOnlyForTheFailedChip) {
 }
 
 TEST(RoyxatSahifasi, ReadsAPage) {
-    const RoyxatSahifasi s = RoyxatSahifasi::oqi(sahifa({toliqQator(), ozQator()}));
+    const RoyxatSahifasi s = RoyxatSahifasi::oqi(oqishSahifasi({toliqQator(), ozQator()}));
     EXPECT_EQ(s.count(Filtr::hammasi), 12);
     EXPECT_EQ(s.count(Filtr::tayyor), 7);
     EXPECT_EQ(s.count(Filtr::uzilgan), 1);
@@ -245,7 +245,7 @@ TEST(RoyxatSahifasi, ReadsAPage) {
 }
 
 TEST(RoyxatSahifasi, RulesOfThePage) {
-    const QJsonObject s = sahifa({ozQator()});
+    const QJsonObject s = oqishSahifasi({ozQator()});
     struct Holat {
         const char* nom;
         QJsonValue javob;
@@ -298,7 +298,7 @@ void harYol(const QJsonValue& v, QStringList yol, QList<QStringList>& chiq) {
 }
 
 TEST(RoyxatSahifasi, NoShapeOfInputGetsPastTheReaderButAFormatError) {
-    const QJsonObject s = sahifa({toliqQator()});
+    const QJsonObject s = oqishSahifasi({toliqQator()});
     QList<QStringList> yollar;
     harYol(s, {}, yollar);
     // Into the first row as well, which sits inside a list.

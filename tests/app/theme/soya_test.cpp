@@ -17,7 +17,7 @@
 namespace zumrak {
 namespace {
 
-QImage shaffof(QSize s, qreal dpr = 1) {
+QImage shaffofRasm(QSize s, qreal dpr = 1) {
     QImage r(s * dpr, QImage::Format_ARGB32_Premultiplied);
     r.setDevicePixelRatio(dpr);
     r.fill(Qt::transparent);
@@ -34,7 +34,7 @@ TEST(Soya, QirragidanGaussBoyichaSusayadi) {
     const Soyalar qora{tokens::cssSoya(QColor(0, 0, 0), 0, 40)};
     for (qreal dpr : {1.0, 2.0}) {
         SCOPED_TRACE(dpr);
-        QImage r = shaffof({700, 500}, dpr);
+        QImage r = shaffofRasm({700, 500}, dpr);
         QPainter p(&r);
         soyaChiz(p, QRectF(100, 100, 400, 300), 24, qora);
         p.end();
@@ -114,7 +114,7 @@ TEST(Soya, UzunQutiKichikdanChozilganiToliqXiralashgaTeng) {
     soyaKeshiniTozala();
     const Soyalar s{tokens::cssSoya(QColor(0, 0, 0), 0, 24)};
     const QRectF quti(40.0, 40.0, 520.0, 300.0);
-    QImage r = shaffof({640, 420});
+    QImage r = shaffofRasm({640, 420});
     QPainter p(&r);
     soyaChiz(p, quti, 20, s, SoyaIchi::toliq);
     p.end();
@@ -155,7 +155,7 @@ TEST(Soya, BalandQutiOrtaQatoriTakrorlanganiToliqXiralashgaTeng) {
     for (SoyaIchi ichi : {SoyaIchi::toliq, SoyaIchi::kesilgan}) {
         SCOPED_TRACE(int(ichi));
         soyaKeshiniTozala();
-        QImage r = shaffof({380, 1720});
+        QImage r = shaffofRasm({380, 1720});
         QPainter p(&r);
         soyaChiz(p, quti, 20, s, ichi);
         p.end();
@@ -172,7 +172,7 @@ TEST(Soya, BalandQutiOrtaQatoriTakrorlanganiToliqXiralashgaTeng) {
 
 TEST(Soya, QaytaChizishXiralashmaydi) {
     soyaKeshiniTozala();
-    QImage r = shaffof({400, 300});
+    QImage r = shaffofRasm({400, 300});
     QPainter p(&r);
     const int oldin = soyaXiralashlari();
     soyaChiz(p, QRectF(50, 50, 300, 180), 24, ExSoya::karta);
@@ -192,7 +192,7 @@ TEST(ExSoya, HalqalarRoyxatTartibidaChiziladi) {
     // "0 0 0 3px #FFFFFF,0 0 0 6px #EF7D06": white next to the box, orange outside it.
     const Soyalar s = ExSoya::css(QStringLiteral("0 0 0 3px #FFFFFF,0 0 0 6px #EF7D06"));
     ASSERT_EQ(s.size(), 2);
-    QImage r = shaffof({100, 100});
+    QImage r = shaffofRasm({100, 100});
     QPainter p(&r);
     soyaChiz(p, QRectF(20, 20, 60, 60), 0, s);
     p.end();
