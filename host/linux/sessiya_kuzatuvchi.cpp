@@ -17,7 +17,7 @@ const QString login1Xizmati = QStringLiteral("org.freedesktop.login1");
 
 // This process's logind session object, or empty when logind does not answer.
 QString sessiyaYoli(QDBusConnection& tizim) {
-    QDBusInterface menejer(login1Xizmati, QStringLiteral("/org/freedesktop/login1Xizmati"),
+    QDBusInterface menejer(login1Xizmati, QStringLiteral("/org/freedesktop/login1"),
                            QStringLiteral("org.freedesktop.login1.Manager"), tizim);
     if (!menejer.isValid()) return {};
     menejer.setTimeout(1000);
