@@ -60,7 +60,7 @@ struct Qayd {
 #define SINOV_NOM(a, b) SINOV_ULA(a, b)
 #define SINOV(nom)                                                          \
     static void nom();                                                      \
-    static const sinov::Qayd SINOV_NOM(qayd_, __LINE__){#nom, nom};         \
+    static const sinov::Qayd SINOV_NOM(qayd_, nom){#nom, nom};              \
     static void nom()
 #define TEKSHIR(shart)                                                      \
     do {                                                                    \
