@@ -91,7 +91,91 @@ void Tenglik::paintEvent(QPaintEvent*) {
 namespace {
 constexpr qreal halqaOsishi = 1.9;            // the largest scale a ring reaches
 constexpr std::array<qreal, 3> halqaKechi{0, 0.55, 1.1};  // each ring's start, s
+}  // namespace
 
+void halqaDisklariniChiz(QImage& rasm, QPointF markaz, const std::array<HalqaDiski, 3>& disklar,
+                         QColor rang) {
+    const float R = float(rang.redF()), G = float(rang.greenF()), B = float(rang.blueF());
+    struct Rang {
+        float r, g, b, a;
+    };
+    const Rang asos{0, 0, 0, 0};
+    const auto qoy = [&](Rang c, float a) {
+        return Rang{R * a + c.r * (1 - a), G * a + c.g * (1 - a), B * a + c.b * (1 - a),
+                    a + c.a * (1 - a)};
+    };
+    const auto piksel = [](Rang c) {
+        const auto k = [](float v) { return uint(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+        return qRgba(int(k(c.r)), int(k(c.g)), int(k(c.b)), int(k(c.a)));
+    };
+    // Where every disc covers a pixel wholly or not at all, its colour is one of eight.
+    std::array<QRgb, 8> toliq{};
+    for (uint m = 0; m < toliq.size(); ++m) {
+        Rang c = asos;
+        for (size_t i = 0; i < disklar.size(); ++i)
+            if (m & (1u << i))
+                c = qoy(c, disklar[i].shaffoflik);
+        toliq[m] = piksel(c);
+    }
+    std::array<float, 3> ichki{}, tashqi{};
+    for (size_t i = 0; i < disklar.size(); ++i) {
+        const float r = disklar[i].r;
+        ichki[i] = r > 0.5f ? (r - 0.5f) * (r - 0.5f) : -1;
+        tashqi[i] = (r + 0.5f) * (r + 0.5f);
+    }
+    const float cx = float(markaz.x()), cy = float(markaz.y());
+    const int w = rasm.width();
+    for (int y = 0; y < rasm.height(); ++y) {
+        auto* qator = reinterpret_cast<QRgb*>(rasm.scanLine(y));
+        const float dy = y + 0.5f - cy, dy2 = dy * dy;
+        const auto sinf = [&](int x, bool& chekka) {
+            const float dx = x + 0.5f - cx, d2 = dx * dx + dy2;
+            uint m = 0;
+            chekka = false;
+            for (size_t i = 0; i < disklar.size(); ++i) {
+                if (d2 <= ichki[i])
+                    m |= 1u << i;
+                else if (d2 < tashqi[i])
+                    chekka = true;
+            }
+            return m;
+        };
+        // Where a pixel's class (which discs cover it wholly, whether an edge crosses it) can
+        // change along the row: at each edge's inner and outer bound, both sides of the centre.
+        std::array<int, 4 * 3 + 2> chegaralar{0, w};
+        size_t n = 2;
+        for (size_t i = 0; i < disklar.size(); ++i)
+            for (float r2 : {ichki[i], tashqi[i]}) {
+                if (r2 <= dy2)
+                    continue;
+                const float h = std::sqrt(r2 - dy2);
+                chegaralar[n++] = std::clamp(int(std::ceil(cx - h - 0.5f)), 0, w);
+                chegaralar[n++] = std::clamp(int(std::floor(cx + h - 0.5f)) + 1, 0, w);
+            }
+        std::sort(chegaralar.begin(), chegaralar.begin() + n);
+        for (size_t j = 0; j + 1 < n; ++j) {
+            const int x0 = chegaralar[j], x1 = chegaralar[j + 1];
+            if (x0 == x1)
+                continue;
+            bool chekka0 = false, chekka1 = false;
+            const uint m = sinf(x0, chekka0);
+            if (!chekka0 && sinf(x1 - 1, chekka1) == m && !chekka1) {
+                std::fill(qator + x0, qator + x1, toliq[m]);
+                continue;
+            }
+            for (int x = x0; x < x1; ++x) {
+                const float dx = x + 0.5f - cx;
+                const float masofa = std::sqrt(dx * dx + dy2);
+                Rang c = asos;
+                for (const HalqaDiski& d : disklar)
+                    c = qoy(c, d.shaffoflik * std::clamp(d.r + 0.5f - masofa, 0.f, 1.f));
+                qator[x] = piksel(c);
+            }
+        }
+    }
+}
+
+namespace {
 // The rings' layer over plain white: it paints the white itself, so nothing beneath it takes
 // part in a frame.
 class HalqaYuzasi : public QWidget {
@@ -204,19 +288,28 @@ void Halqalar::kadr() {
 void Halqalar::chiz(QPainter& p) const {
     if (!_takror)
         return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(rang::asosiy);
-    const QPointF markaz = QRectF(rect()).center();
-    for (qreal kech : halqaKechi) {
-        const std::optional<egri::Korinish> k = egri::pulsQiymati(_takror->soniya(), kech);
-        const qreal masshtab = k ? k->masshtab : 1;
-        p.setOpacity(k ? k->shaffoflik : 1);
-        const qreal r = _d * masshtab / 2;
-        p.drawEllipse(markaz, r, r);
+    const QRect joy = halqalarJoyi();
+    if (joy.isEmpty())
+        return;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatio() : 1;
+    const qreal soniya = _takror->soniya();
+    if (_rasm.isNull() || _rasmKaliti != RasmKaliti{soniya, _d, dpr, joy}) {
+        const QRect piksellar = QRectF(QPointF(joy.topLeft()) * dpr, QSizeF(joy.size()) * dpr)
+                                    .toAlignedRect();
+        _rasm = QImage(piksellar.size(), QImage::Format_ARGB32_Premultiplied);
+        std::array<HalqaDiski, 3> disklar{};
+        for (size_t i = 0; i < halqaKechi.size(); ++i) {
+            const std::optional<egri::Korinish> k = egri::pulsQiymati(soniya, halqaKechi[i]);
+            disklar[i] = {float(_d * (k ? k->masshtab : 1) / 2 * dpr),
+                          float(k ? k->shaffoflik : 1)};
+        }
+        const QPointF markaz = QRectF(rect()).center() * dpr - QPointF(piksellar.topLeft());
+        halqaDisklariniChiz(_rasm, markaz, disklar, rang::asosiy);
+        _rasm.setDevicePixelRatio(dpr);
+        _rasmKaliti = {soniya, _d, dpr, joy};
+        _rasmJoyi = QPointF(piksellar.topLeft()) / dpr;
     }
-    p.restore();
+    p.drawImage(_rasmJoyi, _rasm);
 }
 
 void Halqalar::paintEvent(QPaintEvent*) {

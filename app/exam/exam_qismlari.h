@@ -4,8 +4,11 @@
 #include "app/theme/rang.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+#include <array>
 
 // Small pieces the exam views share: the equaliser, the pulsing rings, a pill, the failure
 // flash.
@@ -46,6 +49,20 @@ private:
     Takrorlovchi* _takror = nullptr;
 };
 
+// One of the rings' discs, in device pixels.
+struct HalqaDiski {
+    float r;
+    float shaffoflik;  // 0..1
+};
+
+// Concentric discs of one colour centred on `markaz`, composited in order over transparent
+// pixels, each pixel anti-aliased by the share of it inside each edge. The rings are computed
+// here rather than filled through QPainter: three large anti-aliased circles sixty times a second
+// cost the raster engine far more (it hands every large fill to its worker threads and waits for
+// them), while these pixels are mostly runs of a handful of colours.
+void halqaDisklariniChiz(QImage& rasm, QPointF markaz, const std::array<HalqaDiski, 3>& disklar,
+                         QColor rang);
+
 // Three purple circles growing out of a disc of diameter `d` and fading, one after another.
 // The widget is the area they grow into (1.9 d), centred on the disc.
 //
@@ -84,6 +101,15 @@ private:
     QRect _oldingiJoy;
     Takrorlovchi* _takror = nullptr;
     QWidget* _yuza;
+    // The last frame's rings, for both layers that paint them.
+    struct RasmKaliti {
+        qreal soniya, d, dpr;
+        QRect joy;
+        bool operator==(const RasmKaliti&) const = default;
+    };
+    mutable QImage _rasm;
+    mutable RasmKaliti _rasmKaliti{};
+    mutable QPointF _rasmJoyi;
 };
 
 // A rounded pill: an optional leading view, a text, and an optional badge at its end.

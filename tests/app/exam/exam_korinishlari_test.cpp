@@ -10,6 +10,7 @@
 #include "app/karkas/asosiy_tugma.h"
 #include "ekran_sinov.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,50 @@ TEST_F(ExamKorinishlari, UzilishdaHalqalarToxtaydiMikrofonQoladi) {
         s->mikrofon()->bos();
     }
     EXPECT_EQ(mikBosishlar, 3);
+}
+
+// The rings' discs are computed pixel by pixel; they must look as the painter's own
+// anti-aliased circles do: centred the same on odd and even images, composited in the same order,
+// edges that differ at most as two anti-aliasing methods do.
+TEST(HalqaDisklari, ChizuvchiningDoiralariBilanBirXil) {
+    struct Hol {
+        QSize olcham;
+        std::array<HalqaDiski, 3> disklar;
+    };
+    const std::vector<Hol> hollar{
+        {{191, 191}, {{{48, 1}, {70.3f, 0.3f}, {90.6f, 0.08f}}}},
+        {{200, 160}, {{{90, 0.45f}, {48.2f, 0.2f}, {0.3f, 1}}}},   // cut by the image's edges
+        {{61, 64}, {{{10.5f, 0.7f}, {10.5f, 0.7f}, {25, 0.25f}}}},
+    };
+    for (const Hol& h : hollar) {
+        const QPointF markaz(h.olcham.width() / 2.0, h.olcham.height() / 2.0);
+        QImage biz(h.olcham, QImage::Format_ARGB32_Premultiplied);
+        halqaDisklariniChiz(biz, markaz, h.disklar, rang::asosiy);
+        QImage qt(h.olcham, QImage::Format_ARGB32_Premultiplied);
+        qt.fill(Qt::transparent);
+        {
+            QPainter p(&qt);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(rang::asosiy);
+            for (const HalqaDiski& d : h.disklar) {
+                p.setOpacity(d.shaffoflik);
+                p.drawEllipse(markaz, d.r, d.r);
+            }
+        }
+        int eng = 0;
+        qint64 bizJami = 0, qtJami = 0;
+        for (int y = 0; y < qt.height(); ++y)
+            for (int x = 0; x < qt.width(); ++x) {
+                const QRgb a = biz.pixel(x, y), b = qt.pixel(x, y);
+                eng = std::max({eng, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                std::abs(qBlue(a) - qBlue(b))});
+                bizJami += qAlpha(a);
+                qtJami += qAlpha(b);
+            }
+        EXPECT_LE(eng, 24) << h.olcham.width();
+        EXPECT_NEAR(double(bizJami) / double(qtJami), 1.0, 0.01) << h.olcham.width();
+    }
 }
 
 TEST_F(ExamKorinishlari, SuhbatToLqinVaVaqt) {
