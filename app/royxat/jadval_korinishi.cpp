@@ -279,8 +279,8 @@ JadvalKorinishi::JadvalKorinishi(const RoyxatQismi& q, QWidget* ota)
         [this](QWidget* w, int i) {
             const bool yor = yoritilganmi(_h, i, _keng);
             const bool tan = _keng && _h.tanlangan &&
-                             _h.tanlangan->studentId == _h.oquvchilar[i].studentId;
-            static_cast<JadvalQatori*>(w)->ornat(_h.oquvchilar[i], yor, tan, _k);
+                             _h.tanlangan->studentId == _h.oquvchilar.at(i).studentId;
+            static_cast<JadvalQatori*>(w)->ornat(_h.oquvchilar.at(i), yor, tan, _k);
         },
         u::qatorBalandligi, 0, _karta);
     karta->addWidget(_qatorlar);

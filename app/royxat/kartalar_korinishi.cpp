@@ -186,7 +186,7 @@ KartalarKorinishi::KartalarKorinishi(const RoyxatQismi& q, QWidget* ota)
     _kartalar = new VirtualRoyxat(
         q.aylantirish, [](QWidget* ota) { return new OquvchiKartasi(ota); },
         [this](QWidget* w, int i) {
-            static_cast<OquvchiKartasi*>(w)->ornat(_h.oquvchilar[i],
+            static_cast<OquvchiKartasi*>(w)->ornat(_h.oquvchilar.at(i),
                                                    yoritilganmi(_h, i, kengmi(_q.oynaEni)),
                                                    _h.sorov, _h.aloqa == Aloqa::onlayn,
                                                    _q.boshqaruv);

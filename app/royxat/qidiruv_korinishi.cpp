@@ -290,7 +290,7 @@ QidiruvKorinishi::QidiruvKorinishi(const RoyxatQismi& q, QWidget* ota)
     _qatorlar = new VirtualRoyxat(
         q.aylantirish, [](QWidget* ota) { return new NatijaQatori(ota); },
         [this](QWidget* w, int i) {
-            static_cast<NatijaQatori*>(w)->ornat(_h.oquvchilar[i], natijaYoritilganmi(_h, i),
+            static_cast<NatijaQatori*>(w)->ornat(_h.oquvchilar.at(i), natijaYoritilganmi(_h, i),
                                                  _h.sorov, _h.aloqa == Aloqa::onlayn,
                                                  _q.boshqaruv);
         },
