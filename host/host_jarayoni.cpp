@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 namespace zumrak::host {
 
@@ -25,8 +26,9 @@ HostJarayoni::~HostJarayoni() { yop(); }
 void HostJarayoni::ilovaniBoshla(IlovaSharoiti sharoit) {
     sharoit.messenger = _messenger;
     sharoit.korsat = [this, keyin = std::move(sharoit.korsat)](QWidget* w) {
-        _oyna->joylash(w);
-        if (keyin) keyin(w);
+        _oyna->joylash(w, [keyin, w = QPointer<QWidget>(w)] {
+            if (keyin && w) keyin(w);
+        });
     };
     sharoit.yopilmoqda = [y = _yopilmoqda] { return *y; };
     yolgaQoy(ilovaMain(std::move(sharoit)), "ilovaMain");

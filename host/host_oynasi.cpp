@@ -1,5 +1,7 @@
 #include "host/host_oynasi.h"
 
+#include "host/birinchi_kadr.h"
+
 #include <QVBoxLayout>
 
 namespace zumrak::host {
@@ -13,15 +15,15 @@ HostOynasi::HostOynasi(QWidget* ota) : QWidget(ota) {
     joy->setContentsMargins(0, 0, 0, 0);
 }
 
-void HostOynasi::joylash(QWidget* korinish) {
+void HostOynasi::joylash(QWidget* korinish, std::function<void()> birinchiKadr) {
     _korinish = korinish;
     korinish->setParent(this);
     layout()->addWidget(korinish);
-    // Lay out and draw one frame off screen before the window appears.
+    // Laid out before the window appears, so its first frame is the finished one.
     ensurePolished();
     layout()->activate();
     korinish->resize(size());
-    static_cast<void>(korinish->grab());
+    if (birinchiKadr) birinchiKadrdan(*this, std::move(birinchiKadr));
     show();
 }
 

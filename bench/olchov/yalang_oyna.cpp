@@ -1,6 +1,9 @@
 // A bare Qt Widgets window of the station's size, shown the way zumrak_exam shows its own (laid
-// out and drawn once off screen, then shown), that reports its first frame in the same words as
-// `zumrak_exam --tekshiruv FILE`: the yardstick for the station's startup time and memory.
+// out, then shown), that reports its first frame, once drawn, in the same words and at the same
+// moment as `zumrak_exam --tekshiruv FILE`: the yardstick for the station's startup time and
+// memory.
+#include "host/birinchi_kadr.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
@@ -19,14 +22,15 @@ int main(int argc, char** argv) {
     oyna.resize(1280, 720);
     oyna.move(10, 10);
     oyna.ensurePolished();
-    static_cast<void>(oyna.grab());
-    oyna.show();
     if (!hisobot.isEmpty()) {
-        QFile f(hisobot);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(QStringLiteral("kadr %1\n")
-                        .arg(QDateTime::currentMSecsSinceEpoch() - boshlandi)
-                        .toUtf8());
+        zumrak::host::birinchiKadrdan(oyna, [hisobot, boshlandi] {
+            QFile f(hisobot);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(QStringLiteral("kadr %1\n")
+                            .arg(QDateTime::currentMSecsSinceEpoch() - boshlandi)
+                            .toUtf8());
+        });
     }
+    oyna.show();
     return ilova.exec();
 }

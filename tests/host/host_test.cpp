@@ -159,10 +159,32 @@ TEST(HostOynasi, BirinchiKadrdanKeyinKorinadi) {
     EXPECT_EQ(oyna.windowTitle(), "Zumrak Exam");
     EXPECT_EQ(oyna.size(), QSize(1280, 720));
     EXPECT_EQ(oyna.pos(), QPoint(10, 10));
-    auto* k = new QLabel("salom");
-    oyna.joylash(k);
+    // The frame's callback comes once, after the root view has painted.
+    class Sanovchi : public QLabel {
+    public:
+        using QLabel::QLabel;
+        int boyaldi = 0;
+
+    protected:
+        void paintEvent(QPaintEvent* e) override {
+            ++boyaldi;
+            QLabel::paintEvent(e);
+        }
+    };
+    auto* k = new Sanovchi("salom");
+    int chaqirildi = 0, ungacha = -1;
+    oyna.joylash(k, [&] {
+        ++chaqirildi;
+        ungacha = k->boyaldi;
+    });
     EXPECT_TRUE(oyna.isVisible());
     EXPECT_EQ(k->parentWidget(), &oyna);
+    for (QDeadlineTimer d(5000); !d.hasExpired() && chaqirildi == 0;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    k->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chaqirildi, 1);
+    EXPECT_GE(ungacha, 1) << "called before the frame was drawn";
 }
 
 }  // namespace
