@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -388,18 +389,21 @@ void soyaChiz(QPainter& p, const QRectF& quti, qreal radius, const Soyalar& soya
     const bool duz = p.transform().type() <= QTransform::TxTranslate;
     const QPointF xy = (duz ? p.transform().map(quti.topLeft()) : quti.topLeft()) * dpr;
     const QPoint boshi(int(std::lround(xy.x())), int(std::lround(xy.y())));
-    // Along a tall box's straight sides the shadow is the same all the way down: the composite of
-    // a short box is drawn with one middle row repeated, so a card as long as ten thousand rows
-    // costs what a screenful costs.
+    // Along a long box's straight sides the shadow is the same all the way along: the composite
+    // of a short, narrow box is drawn with its middle row and column repeated, so a card as long
+    // as ten thousand rows or as wide as the window costs (and keeps) what a small one does.
+    const int en = int(std::lround(quti.width() * dpr));
     const int boy = int(std::lround(quti.height() * dpr));
     qreal yetish = 0;
     for (const Soya& s : soyalar)
         yetish = std::max(yetish, s.yoyilish() + std::abs(s.dy));
     const int burchak = int(std::ceil((radius + yetish) * dpr)) + 2;
     const int qisqa = 2 * burchak + 32;
-    const int qoshimcha = boy > qisqa + 256 ? boy - qisqa : 0;
-    SoyaKaliti kalit{int(std::lround(quti.width() * dpr)), boy - qoshimcha,
-                     q64(radius * dpr), q64(dpr), ichi == SoyaIchi::kesilgan, soyalar};
+    // Only far wider boxes (panels, not cards): a stretched column costs more to draw than a copy.
+    const int qoshimchaX = en > qisqa + 512 ? en - qisqa : 0;
+    const int qoshimchaY = boy > qisqa + 256 ? boy - qisqa : 0;
+    SoyaKaliti kalit{en - qoshimchaX, boy - qoshimchaY, q64(radius * dpr), q64(dpr),
+                     ichi == SoyaIchi::kesilgan, soyalar};
     SoyaYozuvi* y = kesh().object(kalit);
     if (!y) {
         y = new SoyaYozuvi(tuz(kalit, dpr));
@@ -414,26 +418,39 @@ void soyaChiz(QPainter& p, const QRectF& quti, qreal radius, const Soyalar& soya
     const QPoint chap = boshi + y->boshi;
     const QList<QRect> bolaklar =
         y->bolaklar.isEmpty() ? QList<QRect>{y->rasm.rect()} : y->bolaklar;
-    // The row that repeats, in pixmap pixels: the middle of the short box.
-    const int ortaQator = qisqa / 2 - y->boshi.y();
-    for (const QRect& b : bolaklar) {
-        if (qoshimcha == 0) {
-            p.drawPixmap(QPointF(chap + b.topLeft()) / dpr, y->rasm, QRectF(b));
-            continue;
-        }
-        const QRect tepa = b & QRect(0, 0, b.right() + 1, ortaQator);
-        const QRect orta = b & QRect(0, ortaQator, b.right() + 1, 1);
-        const QRect past = b & QRect(0, ortaQator + 1, b.right() + 1, b.bottom() + 1);
-        if (!tepa.isEmpty())
-            p.drawPixmap(QPointF(chap + tepa.topLeft()) / dpr, y->rasm, QRectF(tepa));
-        if (!orta.isEmpty())
-            p.drawPixmap(QRectF(QPointF(chap + orta.topLeft()) / dpr,
-                                QSizeF(orta.width(), 1 + qoshimcha) / dpr),
-                         y->rasm, QRectF(orta));
-        if (!past.isEmpty())
-            p.drawPixmap(QPointF(chap + past.topLeft() + QPoint(0, qoshimcha)) / dpr, y->rasm,
-                         QRectF(past));
-    }
+    // The row and column that repeat, in pixmap pixels: the middle of the short box. Each part
+    // splits into what lies before them, they themselves (stretched) and what lies after (moved
+    // on by the repeat).
+    struct Tasma {
+        int boshi, oxiri;  // [boshi, oxiri) in pixmap pixels
+        int siljish, chozish;
+    };
+    const auto tasmalar = [](int orta, int qoshimcha) {
+        if (qoshimcha == 0)
+            return QList<Tasma>{{INT_MIN / 2, INT_MAX / 2, 0, 0}};
+        return QList<Tasma>{{INT_MIN / 2, orta, 0, 0},
+                            {orta, orta + 1, 0, qoshimcha},
+                            {orta + 1, INT_MAX / 2, qoshimcha, 0}};
+    };
+    const QList<Tasma> ustunlar = tasmalar(qisqa / 2 - y->boshi.x(), qoshimchaX);
+    const QList<Tasma> qatorlar = tasmalar(qisqa / 2 - y->boshi.y(), qoshimchaY);
+    for (const QRect& b : bolaklar)
+        for (const Tasma& u : ustunlar)
+            for (const Tasma& q : qatorlar) {
+                const int x0 = std::max(b.left(), u.boshi), x1 = std::min(b.right() + 1, u.oxiri);
+                const int y0 = std::max(b.top(), q.boshi), y1 = std::min(b.bottom() + 1, q.oxiri);
+                if (x0 >= x1 || y0 >= y1)
+                    continue;
+                const QRect manba(x0, y0, x1 - x0, y1 - y0);
+                const QPoint ustiga(u.siljish, q.siljish);
+                const QPointF joy = QPointF(chap + manba.topLeft() + ustiga) / dpr;
+                if (u.chozish == 0 && q.chozish == 0)
+                    p.drawPixmap(joy, y->rasm, QRectF(manba));
+                else
+                    p.drawPixmap(QRectF(joy, QSizeF(manba.width() + u.chozish,
+                                                    manba.height() + q.chozish) / dpr),
+                                 y->rasm, QRectF(manba));
+            }
     p.restore();
 }
 

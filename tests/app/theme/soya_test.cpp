@@ -136,37 +136,42 @@ TEST(Soya, UzunQutiKichikdanChozilganiToliqXiralashgaTeng) {
     EXPECT_LE(eng, 1);
 }
 
-TEST(Soya, BalandQutiOrtaQatoriTakrorlanganiToliqXiralashgaTeng) {
-    // A box far taller than its shadow's reach is drawn from a short composite with the middle
-    // row repeated; with an offset shadow, whole or cut out, it must still match blurring the
-    // whole box around it: top, sides and bottom.
+TEST(Soya, UzunQutiOrtasiTakrorlanganiToliqXiralashgaTeng) {
+    // A box far taller or wider than its shadow's reach is drawn from a short composite with the
+    // middle row or column repeated; with an offset shadow, whole or cut out, it must still match
+    // blurring the whole box around it: every side and corner.
     const Soyalar s{tokens::cssSoya(QColor(0, 0, 0), 12, 24)};
-    const QRectF quti(40.0, 40.0, 300.0, 1600.0);
-    QImage maska(380, 1720, QImage::Format_Alpha8);
-    maska.fill(0);
-    {
-        QPainter m(&maska);
-        m.setRenderHint(QPainter::Antialiasing);
-        m.setPen(Qt::NoPen);
-        m.setBrush(Qt::black);
-        m.drawRoundedRect(quti.translated(0, 12), 20, 20);
-    }
-    const QImage tolik = gaussXiralash(maska, 12);
-    for (SoyaIchi ichi : {SoyaIchi::toliq, SoyaIchi::kesilgan}) {
-        SCOPED_TRACE(int(ichi));
-        soyaKeshiniTozala();
-        QImage r = shaffofRasm({380, 1720});
-        QPainter p(&r);
-        soyaChiz(p, quti, 20, s, ichi);
-        p.end();
-        int eng = 0;
-        for (int y = 0; y < 1720; y += 2)
-            for (int x = 0; x < 380; x += 2) {
-                if (ichi == SoyaIchi::kesilgan && quti.adjusted(-1, -1, 1, 1).contains(x, y))
-                    continue;
-                eng = std::max(eng, std::abs(qAlpha(r.pixel(x, y)) - tolik.constScanLine(y)[x]));
-            }
-        EXPECT_LE(eng, 1);
+    for (const QSizeF olcham : {QSizeF(300, 1600), QSizeF(1600, 300), QSizeF(900, 700)}) {
+        SCOPED_TRACE(olcham.width());
+        const QRectF quti(QPointF(40, 40), olcham);
+        const QSize rasmOlchami = olcham.toSize() + QSize(80, 120);
+        QImage maska(rasmOlchami, QImage::Format_Alpha8);
+        maska.fill(0);
+        {
+            QPainter m(&maska);
+            m.setRenderHint(QPainter::Antialiasing);
+            m.setPen(Qt::NoPen);
+            m.setBrush(Qt::black);
+            m.drawRoundedRect(quti.translated(0, 12), 20, 20);
+        }
+        const QImage tolik = gaussXiralash(maska, 12);
+        for (SoyaIchi ichi : {SoyaIchi::toliq, SoyaIchi::kesilgan}) {
+            SCOPED_TRACE(int(ichi));
+            soyaKeshiniTozala();
+            QImage r = shaffofRasm(rasmOlchami);
+            QPainter p(&r);
+            soyaChiz(p, quti, 20, s, ichi);
+            p.end();
+            int eng = 0;
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < r.width(); ++x) {
+                    if (ichi == SoyaIchi::kesilgan && quti.adjusted(-1, -1, 1, 1).contains(x, y))
+                        continue;
+                    eng = std::max(eng,
+                                   std::abs(qAlpha(r.pixel(x, y)) - tolik.constScanLine(y)[x]));
+                }
+            EXPECT_LE(eng, 1);
+        }
     }
 }
 
