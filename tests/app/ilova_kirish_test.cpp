@@ -12,6 +12,7 @@
 #include "ortaq/sinov_server.h"
 #include "ortaq/virtual_vaqt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -38,6 +39,13 @@ protected:
         sharoit.korsat = [this](QWidget* w) { korsatilgan.reset(w); };
     }
     void TearDown() override {
+        // The updater's first check starts on the loop's next turn and asks a closed port: it is
+        // let to end (refused) before everything goes, or its frame is left waiting for good.
+        if (const auto yangilanish = reyestr->oqi(examYangilanishProvider)) {
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(sinov::shartniKut(
+                [&] { return yangilanish->holat() != YangilanishHolati::tekshirilmoqda; }));
+        }
         korsatilgan.reset();
         sharoit = {};
         reyestr.reset();

@@ -165,6 +165,11 @@ protected:
         muhit.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         muhit.insert(QStringLiteral("XDG_DATA_HOME"), papka.filePath(QStringLiteral("data")));
         muhit.insert(QStringLiteral("XDG_RUNTIME_DIR"), papka.filePath(QStringLiteral("run")));
+        // No session bus, said outright: with none named, libdbus forks from its own thread to
+        // start one, and under AddressSanitizer that child can hang before it runs anything,
+        // with the station waiting on it for good.
+        muhit.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + papka.filePath(QStringLiteral("shina-yoq")));
         stansiya.setProcessEnvironment(muhit);
         stansiya.setStandardOutputFile(QProcess::nullDevice());
         stansiya.start(QStringLiteral(ZUMRAK_EXAM_DASTURI), QStringList{});

@@ -86,6 +86,10 @@ protected:
         muhit.insert(QStringLiteral("XDG_RUNTIME_DIR"), ish.filePath(QStringLiteral("run")));
         muhit.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         muhit.insert(QStringLiteral("ZUMRAK_MIKROFON_WAV"), ish.filePath(QStringLiteral("mikrofon.wav")));
+        // No session bus, said outright (see the station's close test): libdbus would otherwise
+        // fork from its own thread to start one, which can hang under AddressSanitizer.
+        muhit.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + ish.filePath(QStringLiteral("shina-yoq")));
         QDir().mkpath(ish.filePath(QStringLiteral("run")));
         QFile::setPermissions(ish.filePath(QStringLiteral("run")),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
