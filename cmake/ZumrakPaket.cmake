@@ -65,6 +65,13 @@ who then takes a timed exam of short questions that the centre's server
 issues and judges. The station reads prompts aloud, recognises spoken
 answers and keeps the student inside the exam window.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Opened by path rather than linked: the English acoustic model of the speech recogniser.
+# Opened by path rather than linked: the English acoustic model of the speech recogniser, and
+# the libraries the program opens on first use.
+get_property(zumrak_kech_paketlar GLOBAL PROPERTY ZUMRAK_KECH_PAKETLAR)
+list(REMOVE_DUPLICATES zumrak_kech_paketlar)
+list(JOIN zumrak_kech_paketlar ", " zumrak_kech_paketlar)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "pocketsphinx-en-us")
+if(zumrak_kech_paketlar)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${zumrak_kech_paketlar}")
+endif()
 include(CPack)

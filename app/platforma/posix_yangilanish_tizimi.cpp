@@ -1,6 +1,7 @@
 #include "app/platforma/posix_yangilanish_tizimi.h"
 
 #include "app/core/fayl.h"
+#include "app/platforma/posix_kech_kutubxona.h"
 #include "app/platforma/zip_mundarijasi.h"
 
 #include <QCryptographicHash>
@@ -21,6 +22,25 @@ namespace {
     throw YangilanishXatosi("zip ochilmadi: " + sabab);
 }
 
+// libzip (and the OpenSSL it brings) is needed only to unpack an update.
+#define ZUMRAK_ZIP(X)                                                                             \
+    X(zip_open) X(zip_discard) X(zip_error_init_with_code) X(zip_error_strerror) X(zip_error_fini) \
+    X(zip_get_num_entries) X(zip_get_name) X(zip_file_get_external_attributes) X(zip_strerror)    \
+    X(zip_fopen_index) X(zip_fread) X(zip_fclose) X(zip_file_strerror)
+struct Zip {
+    ZUMRAK_ZIP(ZUMRAK_KECH_MAYDON)
+};
+
+const Zip& zip() {
+    static const auto y = kechYukla<Zip>(ZUMRAK_LIBZIP, [](KechKutubxona& k, Zip& j) {
+        bool ok = true;
+        ZUMRAK_ZIP(ZUMRAK_KECH_OL)
+        return ok;
+    });
+    if (!y.ok) ochilmadi(QString::fromStdString(y.xato));
+    return y.j;
+}
+
 QFileDevice::Permissions ruxsatlar(quint32 rejim) {
     // Whatever the archive says, the owner can read and write what was unpacked.
     rejim |= 0600;
@@ -39,10 +59,10 @@ QFileDevice::Permissions ruxsatlar(quint32 rejim) {
 }
 
 struct ZipYopuvchi {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    void operator()(zip_t* z) const { zip().zip_discard(z); }
 };
 struct ZipFaylYopuvchi {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    void operator()(zip_file_t* f) const { zip().zip_fclose(f); }
 };
 
 }  // namespace
@@ -66,26 +86,27 @@ QCoro::Task<QString> PosixYangilanishTizimi::sha256(QString fayl) {
 }
 
 QCoro::Task<> PosixYangilanishTizimi::zipOch(QString zipYoli, QString papka) {
+    const Zip& lz = zip();
     int kod = 0;
     // Consistency checks make libzip compare each local header with the central directory, so
     // the names checked below are the names that get written.
     std::unique_ptr<zip_t, ZipYopuvchi> z(
-        zip_open(QFile::encodeName(zipYoli).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod));
+        lz.zip_open(QFile::encodeName(zipYoli).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &kod));
     if (!z) {
         zip_error_t x;
-        zip_error_init_with_code(&x, kod);
-        const QString sabab = QString::fromLocal8Bit(zip_error_strerror(&x));
-        zip_error_fini(&x);
+        lz.zip_error_init_with_code(&x, kod);
+        const QString sabab = QString::fromLocal8Bit(lz.zip_error_strerror(&x));
+        lz.zip_error_fini(&x);
         ochilmadi(zipYoli + ": " + sabab);
     }
-    const zip_int64_t soni = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t soni = lz.zip_get_num_entries(z.get(), 0);
     std::vector<ZipYozuvi> yozuvlar;
     for (zip_int64_t i = 0; i < soni; ++i) {
-        const char* nom = zip_get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char* nom = lz.zip_get_name(z.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         zip_uint8_t tizim = 0;
         zip_uint32_t atributlar = 0;
-        if (!nom || zip_file_get_external_attributes(z.get(), zip_uint64_t(i), 0, &tizim, &atributlar) != 0)
-            ochilmadi(QString::fromLocal8Bit(zip_strerror(z.get())));
+        if (!nom || lz.zip_file_get_external_attributes(z.get(), zip_uint64_t(i), 0, &tizim, &atributlar) != 0)
+            ochilmadi(QString::fromLocal8Bit(lz.zip_strerror(z.get())));
         yozuvlar.push_back(ZipYozuvi::yasa(QString::fromUtf8(nom), tizim == ZIP_OPSYS_UNIX ? 3 : tizim,
                                            atributlar));
     }
@@ -105,14 +126,14 @@ QCoro::Task<> PosixYangilanishTizimi::zipOch(QString zipYoli, QString papka) {
             continue;
         }
         if (!QDir().mkpath(QFileInfo(yol).absolutePath())) ochilmadi(yol + ": papka yaratilmadi");
-        std::unique_ptr<zip_file_t, ZipFaylYopuvchi> kirish(zip_fopen_index(z.get(), zip_uint64_t(i), 0));
-        if (!kirish) ochilmadi(y.nom + ": " + QString::fromLocal8Bit(zip_strerror(z.get())));
+        std::unique_ptr<zip_file_t, ZipFaylYopuvchi> kirish(lz.zip_fopen_index(z.get(), zip_uint64_t(i), 0));
+        if (!kirish) ochilmadi(y.nom + ": " + QString::fromLocal8Bit(lz.zip_strerror(z.get())));
         QFile chiqish(yol);
         if (!chiqish.open(QIODevice::WriteOnly | QIODevice::Truncate))
             ochilmadi(yol + ": " + chiqish.errorString());
         for (;;) {
-            const zip_int64_t n = zip_fread(kirish.get(), bufer.data(), zip_uint64_t(bufer.size()));
-            if (n < 0) ochilmadi(y.nom + ": " + QString::fromLocal8Bit(zip_file_strerror(kirish.get())));
+            const zip_int64_t n = lz.zip_fread(kirish.get(), bufer.data(), zip_uint64_t(bufer.size()));
+            if (n < 0) ochilmadi(y.nom + ": " + QString::fromLocal8Bit(lz.zip_file_strerror(kirish.get())));
             if (n == 0) break;
             if (chiqish.write(bufer.constData(), n) != n) ochilmadi(yol + ": " + chiqish.errorString());
         }

@@ -1,6 +1,6 @@
 #include "host/linux/espeak.h"
 
-#include <espeak-ng/speak_lib.h>
+#include "host/linux/ovoz_kutubxonalari.h"
 
 #include <cstring>
 #include <mutex>
@@ -11,6 +11,7 @@ namespace {
 
 int _chastota = 0;
 bool _urinildi = false;
+const EspeakFunksiyalari* _es = nullptr;  // set once the library is ready
 
 // The voice synthesizes on its thread while the recognizer asks for pronunciations on its own.
 std::mutex& qulf() {
@@ -27,17 +28,22 @@ int ovozniYigish(short* wav, int n, espeak_EVENT* hodisalar) {
 }
 
 bool ovozniQoy(const std::string& ovoz) {
-    return espeak_SetVoiceByName(ovoz.empty() ? "en" : ovoz.c_str()) == EE_OK;
+    return _es->espeak_SetVoiceByName(ovoz.empty() ? "en" : ovoz.c_str()) == EE_OK;
 }
 
 bool tayyorQulfda() {
     if (!_urinildi) {
         _urinildi = true;
+        const EspeakFunksiyalari* e = espeakKutubxonasi();
+        if (!e) return false;
         // DONT_EXIT: without its data espeak would otherwise end the process.
-        const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                        espeakINITIALIZE_DONT_EXIT);
+        const int r = e->espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                           espeakINITIALIZE_DONT_EXIT);
         _chastota = r > 0 ? r : 0;
-        if (_chastota) espeak_SetSynthCallback(ovozniYigish);
+        if (_chastota) {
+            e->espeak_SetSynthCallback(ovozniYigish);
+            _es = e;
+        }
     }
     return _chastota > 0;
 }
@@ -65,7 +71,7 @@ std::string ovozNomi(const std::string& til) {
 bool ovozBormi(const std::string& ovoz) {
     std::lock_guard l(qulf());
     if (!tayyorQulfda() || ovoz.empty()) return false;
-    const espeak_VOICE** ovozlar = espeak_ListVoices(nullptr);
+    const espeak_VOICE** ovozlar = _es->espeak_ListVoices(nullptr);
     for (const espeak_VOICE** o = ovozlar; o && *o; ++o) {
         if ((*o)->name && ovoz == (*o)->name) return true;
         // `languages`: a priority byte, a language name, …, ended by an empty name.
@@ -85,8 +91,8 @@ SintezNatijasi sintez(const std::string& matn, const std::string& ovoz, int sozM
         return n;
     }
     if (!ovozniQoy(ovoz)) ovozniQoy({});
-    espeak_SetParameter(espeakRATE, sozMinutiga, 0);
-    const espeak_ERROR r = espeak_Synth(matn.c_str(), matn.size() + 1, 0, POS_CHARACTER, 0,
+    _es->espeak_SetParameter(espeakRATE, sozMinutiga, 0);
+    const espeak_ERROR r = _es->espeak_Synth(matn.c_str(), matn.size() + 1, 0, POS_CHARACTER, 0,
                                         espeakCHARS_UTF8, nullptr, &n.namunalar);
     if (r != EE_OK) {
         n.xato = r;
@@ -103,7 +109,7 @@ std::string fonemalar(const std::string& soz) {
     // IPA, '_' between phonemes.
     const int rejim = 0x02 | ('_' << 8);
     while (p) {
-        const char* f = espeak_TextToPhonemes(&p, espeakCHARS_UTF8, rejim);
+        const char* f = _es->espeak_TextToPhonemes(&p, espeakCHARS_UTF8, rejim);
         if (!f) break;
         if (!natija.empty() && *f) natija += ' ';
         natija += f;

@@ -1,27 +1,25 @@
 #include "host/linux/mp3_manba.h"
 
-#include <mpg123.h>
-
-#include <mutex>
+#include "host/linux/ovoz_kutubxonalari.h"
 
 namespace zumrak::host {
 
 std::variant<std::unique_ptr<Mp3Manba>, int> Mp3Manba::och(const std::string& yol) {
-    static std::once_flag bir;
-    std::call_once(bir, [] { mpg123_init(); });
+    const Mpg123Funksiyalari* f = mpg123();
+    if (!f) return MPG123_ERR;
     int xato = MPG123_OK;
-    mpg123_handle* h = mpg123_new(nullptr, &xato);
+    mpg123_handle* h = f->mpg123_new(nullptr, &xato);
     if (!h) return xato == MPG123_OK ? MPG123_ERR : xato;
-    std::unique_ptr<Mp3Manba> m(new Mp3Manba(h));
+    std::unique_ptr<Mp3Manba> m(new Mp3Manba(h, f));
     // Quiet: a broken file is reported by its code, not on the terminal.
-    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    f->mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     // Only 16-bit output, at whatever rate and channel count the file has.
-    mpg123_format_none(h);
+    f->mpg123_format_none(h);
     for (long r : {8000L, 11025L, 12000L, 16000L, 22050L, 24000L, 32000L, 44100L, 48000L})
-        mpg123_format(h, r, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if ((xato = mpg123_open(h, yol.c_str())) != MPG123_OK) return xato;
+        f->mpg123_format(h, r, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if ((xato = f->mpg123_open(h, yol.c_str())) != MPG123_OK) return xato;
     int kanal = 0, kodlash = 0;
-    xato = mpg123_getformat(h, &m->_chastota, &kanal, &kodlash);
+    xato = f->mpg123_getformat(h, &m->_chastota, &kanal, &kodlash);
     if (xato != MPG123_OK) return xato == MPG123_DONE ? MPG123_ERR : xato;
     if (kodlash != MPG123_ENC_SIGNED_16 || kanal < 1 || kanal > 2 || m->_chastota <= 0)
         return MPG123_BAD_OUTFORMAT;
@@ -30,8 +28,8 @@ std::variant<std::unique_ptr<Mp3Manba>, int> Mp3Manba::och(const std::string& yo
 }
 
 Mp3Manba::~Mp3Manba() {
-    mpg123_close(_h);
-    mpg123_delete(_h);
+    _f->mpg123_close(_h);
+    _f->mpg123_delete(_h);
 }
 
 std::size_t Mp3Manba::oqi(std::int16_t* bufer, std::size_t kadrlar) {
@@ -39,8 +37,8 @@ std::size_t Mp3Manba::oqi(std::int16_t* bufer, std::size_t kadrlar) {
     std::size_t jami = 0;
     while (jami < kerak) {
         std::size_t o = 0;
-        const int r = mpg123_read(_h, reinterpret_cast<unsigned char*>(bufer) + jami,
-                                  kerak - jami, &o);
+        const int r = _f->mpg123_read(_h, reinterpret_cast<unsigned char*>(bufer) + jami,
+                                      kerak - jami, &o);
         jami += o;
         // A format change mid-file would need a new output; the rest is dropped.
         if (r != MPG123_OK) break;

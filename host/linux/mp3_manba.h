@@ -10,6 +10,8 @@ struct mpg123_handle_struct;
 
 namespace zumrak::host {
 
+struct Mpg123Funksiyalari;
+
 // An MP3 file decoded by libmpg123 as it is played.
 class Mp3Manba final : public PcmManba {
 public:
@@ -23,8 +25,9 @@ public:
     std::size_t oqi(std::int16_t* bufer, std::size_t kadrlar) override;
 
 private:
-    explicit Mp3Manba(mpg123_handle_struct* h) : _h(h) {}
+    Mp3Manba(mpg123_handle_struct* h, const Mpg123Funksiyalari* f) : _h(h), _f(f) {}
     mpg123_handle_struct* _h;
+    const Mpg123Funksiyalari* _f;
     long _chastota = 0;
     int _kanallar = 1;
 };

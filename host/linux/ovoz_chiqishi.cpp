@@ -1,6 +1,6 @@
 #include "host/linux/ovoz_chiqishi.h"
 
-#include <pulse/simple.h>
+#include "host/linux/ovoz_kutubxonalari.h"
 
 #include <chrono>
 #include <vector>
@@ -11,20 +11,21 @@ namespace {
 
 class PulseQabul final : public OvozQabul {
 public:
-    explicit PulseQabul(pa_simple* s) : _s(s) {}
-    ~PulseQabul() override { pa_simple_free(_s); }
+    PulseQabul(pa_simple* s, const PulseFunksiyalari* pa) : _s(s), _pa(pa) {}
+    ~PulseQabul() override { _pa->pa_simple_free(_s); }
     void yoz(const std::int16_t* n, std::size_t kadrlar) override {
         // A failed write is a lost device; the sound ends there, still as an ending.
-        if (_ok) _ok = pa_simple_write(_s, n, kadrlar * _kadrBayt, nullptr) == 0;
+        if (_ok) _ok = _pa->pa_simple_write(_s, n, kadrlar * _kadrBayt, nullptr) == 0;
     }
     void oxirigacha() override {
-        if (_ok) pa_simple_drain(_s, nullptr);
+        if (_ok) _pa->pa_simple_drain(_s, nullptr);
     }
-    void tashla() override { pa_simple_flush(_s, nullptr); }
+    void tashla() override { _pa->pa_simple_flush(_s, nullptr); }
     std::size_t _kadrBayt = 2;
 
 private:
     pa_simple* _s;
+    const PulseFunksiyalari* _pa;
     bool _ok = true;
 };
 
@@ -60,6 +61,8 @@ std::unique_ptr<OvozQabul> jimQabul(int chastota, int kanallar) {
 }
 
 std::unique_ptr<OvozQabul> standartQabul(int chastota, int kanallar) {
+    const PulseFunksiyalari* pa = pulse();
+    if (!pa) return jimQabul(chastota, kanallar);
     pa_sample_spec tovushShakli{};
     tovushShakli.format = PA_SAMPLE_S16LE;
     tovushShakli.rate = static_cast<std::uint32_t>(chastota);
@@ -67,14 +70,14 @@ std::unique_ptr<OvozQabul> standartQabul(int chastota, int kanallar) {
     // A short device buffer (about 150 ms) keeps a cut-off quick.
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(150000, &tovushShakli));
+    attr.tlength = static_cast<std::uint32_t>(pa->pa_usec_to_bytes(150000, &tovushShakli));
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    pa_simple* s = pa_simple_new(nullptr, "Zumrak Exam", PA_STREAM_PLAYBACK, nullptr, "ovoz", &tovushShakli,
-                                 nullptr, &attr, nullptr);
+    pa_simple* s = pa->pa_simple_new(nullptr, "Zumrak Exam", PA_STREAM_PLAYBACK, nullptr, "ovoz",
+                                     &tovushShakli, nullptr, &attr, nullptr);
     if (!s) return jimQabul(chastota, kanallar);
-    auto q = std::make_unique<PulseQabul>(s);
+    auto q = std::make_unique<PulseQabul>(s, pa);
     q->_kadrBayt = 2 * static_cast<std::size_t>(kanallar);
     return q;
 }

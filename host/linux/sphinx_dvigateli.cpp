@@ -1,11 +1,10 @@
 #include "host/linux/sphinx_dvigateli.h"
 
 #include "host/linux/espeak.h"
+#include "host/linux/ovoz_kutubxonalari.h"
 #include "host/linux/sphinx_lugati.h"
 #include "host/linux/wav_fayl.h"
 
-#include <pocketsphinx.h>
-#include <sphinxbase/err.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,20 +70,23 @@ std::optional<std::string> SphinxDvigateli::tilPaketiTekshir() {
 
 std::optional<std::string> SphinxDvigateli::yarat() {
     buz();
+    std::string sabab;
+    _sf = sphinx(&sabab);
+    if (!_sf) return "nutqni tanish kutubxonasi ochilmadi (" + sabab + ")";
     // The decoder talks a lot; ZUMRAK_SPHINX_JURNAL=1 lets it, for finding out why it fails.
     const bool jurnal = std::getenv("ZUMRAK_SPHINX_JURNAL") != nullptr;
-    if (!jurnal) err_set_logfp(nullptr);
+    if (!jurnal) _sf->err_set_logfp(nullptr);
     const std::string hmm = _model + "/en-us";
     const std::string dict = _model + "/cmudict-en-us.dict";
     // Wide beams: a grammar of a few phrases is cheap to search, and a narrow beam loses a
     // phrase said with an accent long before it loses speed.
-    _sozlama = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict", dict.c_str(),
-                           "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80",
-                           "-logfn", jurnal ? "/dev/stderr" : "/dev/null", nullptr);
+    _sozlama = _sf->cmd_ln_init(nullptr, _sf->ps_args(), TRUE, "-hmm", hmm.c_str(), "-dict",
+                                dict.c_str(), "-beam", "1e-80", "-wbeam", "1e-60", "-pbeam", "1e-80",
+                                "-logfn", jurnal ? "/dev/stderr" : "/dev/null", nullptr);
     if (!_sozlama) return "dekoder sozlanmadi (" + hmm + ")";
-    _ps = ps_init(_sozlama);
+    _ps = _sf->ps_init(_sozlama);
     if (!_ps) {
-        cmd_ln_free_r(_sozlama);
+        _sf->cmd_ln_free_r(_sozlama);
         _sozlama = nullptr;
         return "dekoder ochilmadi (" + hmm + ")";
     }
@@ -96,9 +98,9 @@ void SphinxDvigateli::buz() {
     _mikrofon.reset();
     _chegara.tozala();
     _navbat.clear();
-    if (_ps) ps_free(_ps);
+    if (_ps) _sf->ps_free(_ps);
     _ps = nullptr;
-    if (_sozlama) cmd_ln_free_r(_sozlama);
+    if (_sozlama) _sf->cmd_ln_free_r(_sozlama);
     _sozlama = nullptr;
 }
 
@@ -126,7 +128,7 @@ std::optional<std::string> SphinxDvigateli::grammatikaQur(
     // Words the dictionary lacks get espeak's pronunciation, so a name never breaks a grammar.
     std::vector<std::pair<std::string, std::string>> yangi;
     for (const std::string& soz : sozlar) {
-        if (char* bor = ps_lookup_word(_ps, soz.c_str())) {
+        if (char* bor = _sf->ps_lookup_word(_ps, soz.c_str())) {
             std::free(bor);
             continue;
         }
@@ -135,15 +137,15 @@ std::optional<std::string> SphinxDvigateli::grammatikaQur(
         yangi.emplace_back(soz, f);
     }
     for (std::size_t i = 0; i < yangi.size(); ++i)
-        if (ps_add_word(_ps, yangi[i].first.c_str(), yangi[i].second.c_str(),
-                        i + 1 == yangi.size()) < 0)
+        if (_sf->ps_add_word(_ps, yangi[i].first.c_str(), yangi[i].second.c_str(),
+                             i + 1 == yangi.size()) < 0)
             return "so'z lug'atga qo'shilmadi: " + yangi[i].first;
 
     // A fresh name each time: the decoder keeps searches by name, and the old one is dropped.
     const std::string nom = "javob" + std::to_string(++_grammatikaSoni % 2);
-    if (ps_set_jsgf_string(_ps, nom.c_str(), g.str().c_str()) < 0)
+    if (_sf->ps_set_jsgf_string(_ps, nom.c_str(), g.str().c_str()) < 0)
         return "grammatika o'qilmadi";
-    if (ps_set_search(_ps, nom.c_str()) < 0) return "grammatika yoqilmadi";
+    if (_sf->ps_set_search(_ps, nom.c_str()) < 0) return "grammatika yoqilmadi";
     _joriyQidiruv = nom;
     _korinishlar = std::move(korinishlar);
     return std::nullopt;
@@ -193,12 +195,12 @@ std::vector<bool> balandKadrlar(const std::vector<std::int16_t>& gap) {
 
 std::optional<std::string> SphinxDvigateli::tani(const std::vector<std::int16_t>& gap) {
     if (!_ps || gap.empty() || _joriyQidiruv.empty()) return std::nullopt;
-    if (ps_start_utt(_ps) < 0) return std::nullopt;
+    if (_sf->ps_start_utt(_ps) < 0) return std::nullopt;
     // The whole utterance at once: its own mean normalises it, whatever came before.
-    ps_process_raw(_ps, gap.data(), gap.size(), FALSE, TRUE);
-    ps_end_utt(_ps);
+    _sf->ps_process_raw(_ps, gap.data(), gap.size(), FALSE, TRUE);
+    _sf->ps_end_utt(_ps);
     std::int32_t ball = 0;
-    const char* h = ps_get_hyp(_ps, &ball);
+    const char* h = _sf->ps_get_hyp(_ps, &ball);
     if (!h) return std::nullopt;
     const auto k = _korinishlar.find(h);
     if (k == _korinishlar.end()) return std::nullopt;
@@ -207,11 +209,11 @@ std::optional<std::string> SphinxDvigateli::tani(const std::vector<std::int16_t>
     // silence and noise models around a short word.
     const std::vector<bool> baland = balandKadrlar(gap);
     std::vector<bool> sozda(baland.size());
-    for (ps_seg_t* s = ps_seg_iter(_ps); s; s = ps_seg_next(s)) {
-        const char* soz = ps_seg_word(s);
+    for (ps_seg_t* s = _sf->ps_seg_iter(_ps); s; s = _sf->ps_seg_next(s)) {
+        const char* soz = _sf->ps_seg_word(s);
         if (!soz || soz[0] == '<' || soz[0] == '[' || soz[0] == '+') continue;
         int sf = 0, ef = 0;
-        ps_seg_frames(s, &sf, &ef);
+        _sf->ps_seg_frames(s, &sf, &ef);
         for (int f = std::max(sf, 0); f <= ef && static_cast<std::size_t>(f) < sozda.size(); ++f)
             sozda[static_cast<std::size_t>(f)] = true;
     }

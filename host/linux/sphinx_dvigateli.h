@@ -15,6 +15,8 @@ struct cmd_ln_s;
 
 namespace zumrak::host {
 
+struct SphinxFunksiyalari;
+
 // Speech recognition on Linux: one PocketSphinx decoder with a JSGF grammar of the expected
 // phrases, fed with whole utterances cut by
 // `NutqChegarasi` from the default PulseAudio source, or (in test builds: ZUMRAK_MIKROFON_FAYLI)
@@ -48,6 +50,7 @@ private:
     void _ishla();
 
     std::string _model;
+    const SphinxFunksiyalari* _sf = nullptr;  // once the library is open
     ps_decoder_s* _ps = nullptr;
     cmd_ln_s* _sozlama = nullptr;
     std::unique_ptr<Mikrofon> _mikrofon;

@@ -1,5 +1,6 @@
 // The voice service with its real Linux engine (espeak-ng, mpg123, the silent sink on machines
 // without sound), driven through the messenger.
+#include "host/linux/ovoz_kutubxonalari.h"
 #include "host/xizmat/ovoz_xizmati.h"
 #include "host/xizmatlar.h"
 #include "kanal_yordam.h"
@@ -78,6 +79,15 @@ TEST_F(LinuxOvoz, IjroVaXatolar) {
     ilova.natija("ijro", Qiymat::map({{"id", 10}, {"yol", fayl.toStdString()}}));
     EXPECT_EQ(ilova.chaqir("toxtat")->turi, kanal::KonvertTuri::natija);
     EXPECT_FALSE(ilova.hodisaKut(2, 2500));
+}
+
+// Opened on first use, so a misspelt function would show only then: every table loads here.
+TEST(OvozKutubxonalari, HarBiriToliqOchiladi) {
+    std::string xato;
+    EXPECT_NE(sphinx(&xato), nullptr) << xato;
+    EXPECT_NE(espeakKutubxonasi(&xato), nullptr) << xato;
+    EXPECT_NE(mpg123(&xato), nullptr) << xato;
+    EXPECT_NE(pulse(&xato), nullptr) << xato;
 }
 
 }  // namespace
