@@ -25,11 +25,11 @@ void pikselOlchamQoy(QFont& shrift, qreal px) {
 
 QFont MatnUslubi::shrift() const {
     // Browsers turn ligatures and contextual alternates off under letter spacing; Qt keeps calt.
-    // A variant family is registered the first time a style asks for it.
-    static bool variantlar[2][2] = {};
-    bool& bor = variantlar[raqam][em != 0];
+    // A variant's weight is registered the first time a style asks for it.
+    static bool variantlar[2][2][shriftVaznlari.size()] = {};
+    bool& bor = variantlar[raqam][em != 0][shriftVazniIndeksi(vazn)];
     if (!bor) {
-        variantniYukla(raqam, em != 0);
+        variantniYukla(raqam, em != 0, vazn);
         bor = true;
     }
     QFont f(matnOilasi(raqam, em != 0));

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zumrak {
 
@@ -70,19 +71,22 @@ bool shriftlarniYukla() {
     return yuklandi;
 }
 
-bool variantniYukla(bool raqam, bool tekis) {
+int shriftVazniIndeksi(int vazn) {
+    int eng = 0;
+    for (int i = 1; i < int(shriftVaznlari.size()); ++i)
+        if (std::abs(shriftVaznlari[i] - vazn) < std::abs(shriftVaznlari[eng] - vazn))
+            eng = i;
+    return eng;
+}
+
+bool variantniYukla(bool raqam, bool tekis, int vazn) {
     for (const ShriftVarianti& v : shriftVariantlari) {
         if (v.raqam != raqam || v.tekis != tekis)
             continue;
-        bool hammasi = true;
-        for (QFont::Weight vazn : shriftVaznlari) {
-            const QString yol = QStringLiteral(":/shriftlar/Onest%1-%2.ttf")
-                                    .arg(QLatin1String(v.fayl))
-                                    .arg(int(vazn));
-            if (!birMarta(yol, matnOilasi(v.raqam, v.tekis)))
-                hammasi = false;
-        }
-        return hammasi;
+        const QString yol = QStringLiteral(":/shriftlar/Onest%1-%2.ttf")
+                                .arg(QLatin1String(v.fayl))
+                                .arg(int(shriftVaznlari[shriftVazniIndeksi(vazn)]));
+        return birMarta(yol, matnOilasi(v.raqam, v.tekis));
     }
     return true;  // the plain family: registered with the rest
 }

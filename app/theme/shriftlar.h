@@ -29,14 +29,18 @@ inline constexpr std::array<ShriftVarianti, 3> shriftVariantlari{
 // every file gave its family; a file that does not is reported on stderr and skipped, and Qt
 // falls back to a system font for it. Needs a QGuiApplication.
 //
-// The variants and the icon font's cuts are registered when a style first asks for them
+// The variants' weights and the icon font's cuts are registered when a style first asks for them
 // (`variantniYukla`, `belgiNusxasiniYukla`): the first screen needs few of them, and each file
 // costs time and memory at startup.
 bool shriftlarniYukla();
 
-// Registers the text variant (tabular digits, no alternates), all its weights, once; the plain
-// family needs nothing. The answer is that of the first call.
-bool variantniYukla(bool raqam, bool tekis);
+// Registers the file of the text variant (tabular digits, no alternates) with the weight nearest
+// to `vazn`, once: a screen registers only the weights it draws. The plain family needs nothing.
+// The answer is that of the first call.
+bool variantniYukla(bool raqam, bool tekis, int vazn);
+
+// The index in shriftVaznlari of the weight nearest to `vazn`.
+int shriftVazniIndeksi(int vazn);
 
 // Registers one cut of the icon font once; the answer is that of the first call.
 bool belgiNusxasiniYukla(bool toldirilgan, int vazn, int optik);
