@@ -5,6 +5,7 @@
 #include "app/karkas/animatsiya.h"
 #include "app/karkas/aylanuvchi.h"
 #include "app/karkas/belgi.h"
+#include "app/karkas/chizma_keshi.h"
 #include "app/karkas/egrilar.h"
 #include "app/karkas/hover.h"
 #include "app/karkas/tayanch.h"
@@ -376,6 +377,7 @@ VariantTugma::VariantTugma(int indeks, const QString& matn, QWidget* ota)
     _yozuv->setMaxQator(3);
     _yozuv->setTekislash(Qt::AlignLeft | Qt::AlignVCenter);
     _yozuv->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _kesh = new ChizmaKeshi(this);
     setZoom(1);
 }
 
@@ -464,6 +466,20 @@ void VariantTugma::joyla() {
 
 void VariantTugma::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    const Kalit k{_h, amalBormi() && _hover->ustida(), klaviaturaFokusida(), _z};
+    if (!(k == _kalit)) {
+        _kalit = k;
+        _kesh->tashla();
+    }
+    // A dimmed card lets what lies beneath show through its text's edges, which a picture
+    // with alpha would not; a spinner turns on its own.
+    if (_h.xira || _aylanuvchi)
+        _kesh->togri(p, [this](QPainter& q) { chiz(q); });
+    else
+        _kesh->chiz(p, [this](QPainter& q) { chiz(q); });
+}
+
+void VariantTugma::chiz(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     if (_h.xira)
         p.setOpacity(0.5);

@@ -13,6 +13,7 @@
 
 namespace zumrak {
 
+class ChizmaKeshi;
 class ExamPill;
 class Hover;
 class RamkaYorligi;
@@ -111,6 +112,7 @@ protected:
 private:
     void joyla();
     void ranglariniQoy();
+    void chiz(QPainter& p);
     qreal matnChapi() const;
     qreal matnOngi(qreal en) const;
 
@@ -126,6 +128,16 @@ private:
     Hover* _hover;
     Yozuv* _yozuv;
     QWidget* _aylanuvchi = nullptr;
+    // The card with its text repaints from one picture while what it shows stays the same.
+    struct Kalit {
+        VariantHolati h;
+        bool ustida = false;
+        bool fokus = false;
+        qreal z = 0;
+        bool operator==(const Kalit&) const = default;
+    };
+    Kalit _kalit;
+    ChizmaKeshi* _kesh;
 };
 
 // The body's content: the title block, then the prompt card with its variants, or the speaking

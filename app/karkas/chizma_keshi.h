@@ -35,6 +35,13 @@ public:
     // on the device pixel grid changed (`ozi` paints the owner's own part). A painter that
     // scales or turns gets no picture: `ozi` paints and the children paint themselves.
     void chiz(QPainter& p, const Chizish& ozi);
+    // Paints straight and drops the picture: for a look that moves on its own (a spinner among
+    // the children), which a picture would hold still.
+    void togri(QPainter& p, const Chizish& ozi) {
+        tashla();
+        _ushla = false;
+        ozi(p);
+    }
     // Off, every owner paints straight, as if it had no picture (to hold the pictures against).
     static void setYoqilgan(bool ha) { _yoqilgan = ha; }
 
