@@ -7,6 +7,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+
+#include <cmath>
 
 namespace zumrak {
 
@@ -53,17 +56,49 @@ void Avatar::setShaffoflik(qreal s) {
 
 QString Avatar::rasmYoli() const { return yuzRasmi(_ism); }
 
-void Avatar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setOpacity(_shaffoflik);
+namespace {
+
+// The face in its disc, painted through the disc's outline.
+void doiraChiz(QPainter& p, const QRectF& doira, const QString& rasm) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF doira(rect());
     QPainterPath yol;
     yol.addEllipse(doira);
     p.fillPath(yol, rang::binafshaOch);
     p.setClipPath(yol);
-    rasmChiz(p, doira, rasmYoli(), RasmSigishi::qoplab);
+    rasmChiz(p, doira, rasm, RasmSigishi::qoplab);
+}
+
+}  // namespace
+
+void Avatar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setOpacity(_shaffoflik);
+    const QRectF doira(rect());
+    // A picture drawn through a round clip goes span by span, which for a list of rows costs
+    // more than the rest of the row; the finished disc is kept and copied (faded as a whole),
+    // wherever the painter keeps the widget's own pixel ratio (otherwise it paints straight).
+    const QTransform t = p.deviceTransform();
+    const qreal r = devicePixelRatioF();
+    if (t.type() > QTransform::TxScale || t.m11() != r || t.m22() != r) {
+        doiraChiz(p, doira, rasmYoli());
+        return;
+    }
+    const QSize qurilma(int(std::ceil(width() * r)), int(std::ceil(height() * r)));
+    const QString kalit =
+        QStringLiteral("avatar:%1@%2x%3").arg(rasmYoli()).arg(qurilma.width()).arg(qurilma.height());
+    QPixmap disk;
+    if (!QPixmapCache::find(kalit, &disk)) {
+        QImage rasm(qurilma, QImage::Format_ARGB32_Premultiplied);
+        rasm.setDevicePixelRatio(r);
+        rasm.fill(Qt::transparent);
+        QPainter q(&rasm);
+        doiraChiz(q, doira, rasmYoli());
+        q.end();
+        disk = QPixmap::fromImage(std::move(rasm));
+        QPixmapCache::insert(kalit, disk);
+    }
+    p.drawPixmap(QPointF(0, 0), disk);
 }
 
 }  // namespace zumrak
