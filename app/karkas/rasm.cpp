@@ -3,6 +3,8 @@
 #include "app/karkas/erishuv.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyle>
@@ -36,7 +38,14 @@ QPixmap rasmYukla(const QString& yol, qreal dpr) {
     const QString kalit = QStringLiteral("rasm:") + fayl;
     QPixmap pm;
     if (!QPixmapCache::find(kalit, &pm)) {
-        if (!QFile::exists(fayl) || !pm.load(fayl))
+        if (!QFile::exists(fayl))
+            return {};
+        // Read as what its name says: left to guess, Qt loads every image plugin to ask it
+        // before it tries its own PNG reader.
+        QImageReader oquvchi(fayl, QFileInfo(fayl).suffix().toLatin1());
+        oquvchi.setAutoDetectImageFormat(false);
+        pm = QPixmap::fromImage(oquvchi.read());
+        if (pm.isNull())
             return {};
         pm.setDevicePixelRatio(nisbat);
         QPixmapCache::insert(kalit, pm);
