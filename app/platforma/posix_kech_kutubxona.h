@@ -33,13 +33,15 @@ private:
 // A table of a library's functions, filled all or nothing:
 //   #define ZIP(X) X(zip_open) X(zip_discard)
 //   struct Zip { ZIP(ZUMRAK_KECH_MAYDON) };
-//   static const auto zip = kechYukla<Zip>("libzip.so.4", [](KechKutubxona& k, Zip& j) {
-//       bool ok = true;
-//       ZIP(ZUMRAK_KECH_OL)
-//       return ok;
-//   });
+//   static const auto zip = kechYukla<Zip>("libzip.so.4", ZUMRAK_KECH_TOLDIR(Zip, ZIP));
 #define ZUMRAK_KECH_MAYDON(f) decltype(&::f) f = nullptr;
 #define ZUMRAK_KECH_OL(f) ok = ok && k.ol(j.f, #f);
+#define ZUMRAK_KECH_TOLDIR(J, ROYXAT) \
+    [](KechKutubxona& k, J& j) { \
+        bool ok = true; \
+        ROYXAT(ZUMRAK_KECH_OL) \
+        return ok; \
+    }
 
 template <class J>
 struct KechJadval {

@@ -32,11 +32,7 @@ struct Zip {
 };
 
 const Zip& zip() {
-    static const auto y = kechYukla<Zip>(ZUMRAK_LIBZIP, [](KechKutubxona& k, Zip& j) {
-        bool ok = true;
-        ZUMRAK_ZIP(ZUMRAK_KECH_OL)
-        return ok;
-    });
+    static const auto y = kechYukla<Zip>(ZUMRAK_LIBZIP, ZUMRAK_KECH_TOLDIR(Zip, ZUMRAK_ZIP));
     if (!y.ok) ochilmadi(QString::fromStdString(y.xato));
     return y.j;
 }

@@ -93,7 +93,7 @@ SintezNatijasi sintez(const std::string& matn, const std::string& ovoz, int sozM
     if (!ovozniQoy(ovoz)) ovozniQoy({});
     _es->espeak_SetParameter(espeakRATE, sozMinutiga, 0);
     const espeak_ERROR r = _es->espeak_Synth(matn.c_str(), matn.size() + 1, 0, POS_CHARACTER, 0,
-                                        espeakCHARS_UTF8, nullptr, &n.namunalar);
+                                             espeakCHARS_UTF8, nullptr, &n.namunalar);
     if (r != EE_OK) {
         n.xato = r;
         n.namunalar.clear();

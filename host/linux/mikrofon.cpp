@@ -39,7 +39,7 @@ PulseMikrofon::PulseMikrofon(void* s) : _s(s) {
         std::vector<std::int16_t> parcha(320);  // 20 ms
         while (!_tamom) {
             if (pulse()->pa_simple_read(static_cast<pa_simple*>(_s), parcha.data(),
-                               parcha.size() * sizeof(std::int16_t), nullptr) != 0)
+                                        parcha.size() * sizeof(std::int16_t), nullptr) != 0)
                 break;  // the source went away: the service hears silence from here on
             std::lock_guard l(_m);
             _bufer.insert(_bufer.end(), parcha.begin(), parcha.end());

@@ -5,6 +5,7 @@
 #include "app/exam/savol_tanasi.h"
 #include "app/karkas/chizma_keshi.h"
 #include "ekran_sinov.h"
+#include "ortaq/rasm_farqi.h"
 
 #include <QEnterEvent>
 
@@ -28,14 +29,7 @@ protected:
         const QImage togri = surat(k);
         ChizmaKeshi::setYoqilgan(true);
         ASSERT_EQ(rasmdan.size(), togri.size());
-        int eng = 0;
-        for (int y = 0; y < togri.height(); ++y)
-            for (int x = 0; x < togri.width(); ++x) {
-                const QRgb a = togri.pixel(x, y), b = rasmdan.pixel(x, y);
-                eng = std::max({eng, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                std::abs(qBlue(a) - qBlue(b))});
-            }
-        EXPECT_LE(eng, 1) << holat.toStdString();
+        EXPECT_LE(engKattaFarq(rasmdan, togri), 1) << holat.toStdString();
     }
 };
 

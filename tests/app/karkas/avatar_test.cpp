@@ -4,6 +4,7 @@
 #include "app/karkas/avatar.h"
 #include "app/karkas/rasm.h"
 #include "app/theme/rang.h"
+#include "ortaq/rasm_farqi.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,8 @@
 
 namespace zumrak {
 namespace {
+
+using sinov::engKattaFarq;
 
 QImage sahifa(int olcham, qreal dpr) {
     QImage r(QSize(olcham, olcham) * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -41,17 +44,6 @@ QImage togri(const QString& ism, int olcham, qreal dpr, qreal shaffoflik) {
     p.setOpacity(shaffoflik);
     p.drawImage(QPointF(0, 0), disk);
     return r;
-}
-
-int engKattaFarq(const QImage& a, const QImage& b) {
-    int eng = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            eng = std::max({eng, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                            std::abs(qBlue(p) - qBlue(q))});
-        }
-    return eng;
 }
 
 TEST(Avatar, SaqlanganDiskToGriChizilganBilanBir) {

@@ -22,21 +22,13 @@ struct Yarim {
 };
 
 TEST(KechKutubxona, JadvalButunYokiUmumanYoq) {
-    const auto libc = kechYukla<Libc>("libc.so.6", [](KechKutubxona& k, Libc& j) {
-        bool ok = true;
-        LIBC(ZUMRAK_KECH_OL)
-        return ok;
-    });
+    const auto libc = kechYukla<Libc>("libc.so.6", ZUMRAK_KECH_TOLDIR(Libc, LIBC));
     ASSERT_TRUE(libc.ok) << libc.xato;
     EXPECT_EQ(libc.j.strlen("uchta"), 5u);
     EXPECT_EQ(libc.j.atoi("-4"), -4);
     EXPECT_TRUE(libc.xato.empty());
 
-    const auto yarim = kechYukla<Yarim>("libc.so.6", [](KechKutubxona& k, Yarim& j) {
-        bool ok = true;
-        YARIM(ZUMRAK_KECH_OL)
-        return ok;
-    });
+    const auto yarim = kechYukla<Yarim>("libc.so.6", ZUMRAK_KECH_TOLDIR(Yarim, YARIM));
     EXPECT_FALSE(yarim.ok);
     EXPECT_NE(yarim.xato.find("zumrak_bunday_funksiya_yoq"), std::string::npos) << yarim.xato;
 
